@@ -1,0 +1,41 @@
+# The two commands of the README: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean
+
+deps:
+	@scripts/install-deps
+
+build-release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+build-fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+run: build-release
+	build/release/src/clayvoxen $(ARGS)
+
+test: build-fuzz build-debug
+	ctest --test-dir build/debug -j $(JOBS) --output-on-failure --timeout 600
+
+bench: build-release
+	scripts/run-benchmarks build/release/bench
+
+# Longer fuzzing sessions: make fuzz FUZZ_SECONDS=600
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	@for t in build/fuzz/fuzz/fuzz_*; do \
+	    name=$$(basename $$t); \
+	    echo "== $$name"; \
+	    fuzz/run-fuzzer $$t fuzz/corpus/$$name $(FUZZ_SECONDS) || exit 1; \
+	done
+
+clean:
+	rm -rf build

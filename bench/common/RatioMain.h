@@ -1,0 +1,50 @@
+#pragma once
+// A benchmark main that, after the run, prints one "ratio NAME VALUE" line
+// per comparison: the real time of our benchmark over its peer's, both
+// measured in this run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cvx::bench {
+
+struct Comparison {
+    std::string name;  // the fixed name scripts read
+    std::string ours;  // benchmark names as registered
+    std::string peer;
+};
+
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    int missing = 0;
+    for (const auto& c : comparisons) {
+        auto a = reporter.times.find(c.ours), b = reporter.times.find(c.peer);
+        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) {
+            std::fprintf(stderr, "comparison %s: benchmark missing\n", c.name.c_str());
+            ++missing;
+            continue;
+        }
+        std::printf("ratio %s %.3f\n", c.name.c_str(), a->second / b->second);
+    }
+    return missing == 0 ? 0 : 1;
+}
+
+}  // namespace cvx::bench

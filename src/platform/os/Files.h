@@ -1,0 +1,24 @@
+#pragma once
+// File access the app relies on: whole-file reads and atomic replacement.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cvx {
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path);
+
+// Writes a temporary file beside `path`, flushes and fsyncs it, then renames
+// it over `path`: a crash leaves either the old or the new file, never a torn
+// one. On failure the old file stays, the temporary is removed, `error` (when
+// given) says why and the result is false.
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
+                     std::string* error = nullptr);
+
+}  // namespace cvx
