@@ -1,21 +1,81 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "BuildInfo.h"
+#include "app/ListCommand.h"
+#include "platform/os/Log.h"
+#include "platform/os/Paths.h"
 
 namespace cvx {
 
+namespace {
+
+const char* kUsage =
+    "Usage: clayvoxen [OPTIONS] [COMMAND]\n"
+    "\n"
+    "Clayvoxen, a stop-motion animation studio.\n"
+    "\n"
+    "Commands:\n"
+    "  list [--json]        print the stored projects, newest first\n"
+    "\n"
+    "Options:\n"
+    "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
+    "                       or ~/.local/share/clayvoxen)\n"
+    "  --assets-dir DIR     read-only assets (default: the installed or source assets)\n"
+    "  --verbose            print informational log lines on stderr\n"
+    "  --help               show this help\n"
+    "  --version            show the version\n";
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "clayvoxen: %s\nTry 'clayvoxen --help'.\n", message.c_str());
+    return 64;
+}
+
+}  // namespace
+
 int RunCommandLine(int argc, char** argv) {
+    std::vector<std::string> rest;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--version") {
-            std::printf("clayvoxen %s\n", build::kVersion);
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
             return 0;
         }
+        if (a == "--version") {
+            std::printf("clayvoxen %s%s\n", build::kVersion,
+                        std::strcmp(build::kEdition, "Education") == 0 ? " edu" : "");
+            return 0;
+        }
+        if (a == "--data-dir" || a == "--assets-dir") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError(a + " needs a directory");
+            const std::string dir = argv[++i];
+            if (a == "--data-dir")
+                Paths::SetDataDirOverride(dir);
+            else
+                Paths::SetAssetsDirOverride(dir);
+            continue;
+        }
+        if (a == "--verbose") {
+            verbose = true;
+            continue;
+        }
+        rest.push_back(a);
     }
-    return 0;
+    Log::SetStderrLevel(verbose ? LogLevel::Info : LogLevel::Warning);
+
+    if (rest.empty()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const std::string command = rest.front();
+    const std::vector<std::string> args(rest.begin() + 1, rest.end());
+    if (command == "list") return RunListCommand(args);
+    return UsageError("unknown command '" + command + "'");
 }
 
 }  // namespace cvx

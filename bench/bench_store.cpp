@@ -1,0 +1,78 @@
+// Loading the project library against merely reading its description files.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/RatioMain.h"
+#include "model/AppData.h"
+#include "platform/os/Files.h"
+#include "platform/os/Log.h"
+#include "platform/os/Paths.h"
+#include "platform/serialization/StoredReader.h"
+
+namespace {
+
+constexpr int kProjects = 1000;
+constexpr int kFramesPerProject = 50;
+
+std::filesystem::path& DataDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+// 1,000 projects of 50 frames each, half of them with sounds, a clipboard
+// and a title, written the way the app writes them.
+void MakeLibrary() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "clayvoxen-bench-XXXXXX").string();
+    DataDir() = ::mkdtemp(tmpl.data());
+    cvx::Paths::SetDataDirOverride(DataDir());
+    for (int i = 0; i < kProjects; ++i) {
+        // A compact description, read by the app and written back in its own layout.
+        std::string text = "{\"$id\":0,\"$type\":\"0|Project\",\"m_frames\":{\"$id\":1,\"$type\":\"1|L\",\"$rlength\":" +
+                           std::to_string(kFramesPerProject) + ",\"$rcontent\":[";
+        for (int f = 0; f < kFramesPerProject; ++f)
+            text += std::string(f ? "," : "") + "{\"$id\":" + std::to_string(f + 2) + ",\"$type\":\"2|F\",\"m_imageId\":\"" +
+                    cvx::Project::GenerateNewId() + ".jpg\"" +
+                    (f % 2 ? ",\"m_soundId\":\"" + cvx::Project::GenerateNewId() + ".wav\",\"m_soundDuration\":1.25" : "") + "}";
+        text += "]},\"m_clipboard\":{\"$id\":60,\"$type\":\"1|L\",\"$rlength\":0,\"$rcontent\":[]},\"m_fps\":5,"
+                "\"m_title\":\"Film " + std::to_string(i) + "\",\"m_lastEditedTime\":" + std::to_string(5249201342178426880LL + i) +
+                ",\"m_desiredAspectRatio\":{\"$type\":\"3|I\",\"x\":16,\"y\":9},"
+                "\"m_desiredCameraFrameSize\":{\"$type\":3,\"x\":1024,\"y\":768},"
+                "\"m_customBackgroundIds\":{\"$id\":61,\"$type\":\"4|S\",\"$rlength\":0,\"$rcontent\":[]}}";
+        auto project = cvx::Project::Read(cvx::StoredDocument::Parse(text)->root());
+        project->ChangeId(cvx::Project::GenerateNewId());
+        std::filesystem::create_directories(project->runtimeProjectPath());
+        project->SaveInfo();
+    }
+}
+
+void BM_LoadAllProjects(benchmark::State& state) {
+    for (auto _ : state) {
+        cvx::AppData::instance().LoadAllProjects();
+        benchmark::DoNotOptimize(cvx::AppData::instance().projects().size());
+    }
+    if (cvx::AppData::instance().projects().size() != kProjects) state.SkipWithError("projects missing");
+}
+
+void BM_ReadProjectFiles(benchmark::State& state) {
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const auto& dir : std::filesystem::directory_iterator(cvx::AppData::projectsPath()))
+            bytes += cvx::ReadFileBytes(dir.path() / "project.json")->size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+BENCHMARK(BM_LoadAllProjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadProjectFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cvx::Log::SetSink([](cvx::LogLevel, std::string_view) {});
+    MakeLibrary();
+    const int rc = cvx::bench::RunWithRatios(
+        argc, argv, {{"store_load_vs_read", "BM_LoadAllProjects", "BM_ReadProjectFiles"}});
+    std::filesystem::remove_all(DataDir());
+    return rc;
+}

@@ -1,0 +1,418 @@
+#include "model/Project.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <unordered_set>
+
+#include "model/AppSettings.h"
+#include "model/FrameOperations.h"
+#include "platform/audio/WavCodec.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+#include "platform/os/Guid.h"
+#include "platform/os/Log.h"
+
+namespace cvx {
+
+namespace {
+constexpr int64_t kStoredUtcFlag = int64_t{1} << 62;
+constexpr int kThumbnailEdge = 256;
+}  // namespace
+
+int64_t ToStoredTime(int64_t utcTicks) { return utcTicks + kStoredUtcFlag; }
+int64_t FromStoredTime(int64_t stored) { return stored & (kStoredUtcFlag - 1); }
+
+Project::Project()
+    : m_id(GenerateNewId()),
+      m_fps(AppSettings::DEFAULT_FPS),
+      m_aspectRatio(std::numeric_limits<float>::quiet_NaN()) {
+    UpdateLastEditedTime();
+}
+
+std::string Project::GenerateNewId() { return NewGuid(); }
+
+Project::FramePtr Project::GetFrame(int index) const {
+    if (index < 0 || index >= frameCount()) return nullptr;
+    return m_frames[static_cast<size_t>(index)];
+}
+
+std::vector<Project::FramePtr> Project::GetFrames(IntRange range) const {
+    std::vector<FramePtr> out;
+    for (int64_t i = range.start; i <= range.end; ++i) out.push_back(GetFrame(static_cast<int>(i)));
+    return out;
+}
+
+int Project::FindFrame(const FramePtr& frame) const {
+    auto it = std::find(m_frames.begin(), m_frames.end(), frame);
+    return it == m_frames.end() ? -1 : static_cast<int>(it - m_frames.begin());
+}
+
+Project::FramePtr Project::FindFrame(const std::string& frameId) const {
+    for (const auto& f : m_frames)
+        if (f->imageId() == frameId) return f;
+    return nullptr;
+}
+
+float Project::GetStartTimeForFrame(int frameIndex, int fpsOverride) const {
+    const int f = fpsOverride > 0 ? fpsOverride : m_fps;
+    return static_cast<float>(frameIndex) / static_cast<float>(f);
+}
+
+int Project::soundCount() const {
+    return static_cast<int>(std::count_if(m_frames.begin(), m_frames.end(), [](const FramePtr& f) { return f->hasSound(); }));
+}
+
+float Project::totalTime() const { return static_cast<float>(frameCount()) / static_cast<float>(m_fps); }
+
+std::filesystem::path Project::runtimeProjectPath() const { return AppSettings::pathToProjects() / m_id; }
+std::filesystem::path Project::infoFilePath() const { return runtimeProjectPath() / AppSettings::projectInfoFileName; }
+
+void Project::UpdateLastEditedTime() { m_lastEditedTime = ToStoredTime(Clock::UtcNowTicks()); }
+
+bool Project::MakeSureProjectDirectoryExists() {
+    std::error_code ec;
+    std::filesystem::create_directories(runtimeProjectPath(), ec);
+    if (ec) {
+        Log::Error("Cannot create the project directory " + runtimeProjectPath().string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path Project::GetPathForAsset(const std::string& assetName) {
+    MakeSureProjectDirectoryExists();
+    return runtimeProjectPath() / assetName;
+}
+
+void Project::DeleteProjectFile(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::remove(runtimeProjectPath() / name, ec);
+}
+
+void Project::RebuildProject(bool save) {
+    RebuildSoundCache();
+    if (save) SaveInfo();
+}
+
+void Project::AssignFramesToThisProject() {
+    for (auto& f : m_frames) f->setProjectId(m_id);
+    for (auto& f : m_clipboard) f->setProjectId(m_id);
+}
+
+bool Project::IsImageUsedByOtherFrame(const Frame* except, const std::string& imageId) const {
+    auto uses = [&](const FramePtr& f) { return f.get() != except && f->imageId() == imageId; };
+    return std::any_of(m_frames.begin(), m_frames.end(), uses) ||
+           std::any_of(m_clipboard.begin(), m_clipboard.end(), uses);
+}
+
+bool Project::IsSoundUsedByOtherFrame(const Frame* except, const std::string& soundId) const {
+    auto uses = [&](const FramePtr& f) { return f.get() != except && f->soundId() == soundId; };
+    return std::any_of(m_frames.begin(), m_frames.end(), uses) ||
+           std::any_of(m_clipboard.begin(), m_clipboard.end(), uses);
+}
+
+// ---- frames ----
+
+Project::FramePtr Project::SaveCameraFrame(const CameraFrame& cameraFrame) {
+    auto frame = std::make_shared<Frame>(m_id, GenerateNewId() + ".jpg");
+    if (!MakeSureProjectDirectoryExists()) return nullptr;
+    if (!frame->SaveColorImage(cameraFrame.color)) return nullptr;
+    if (cameraFrame.composite && !frame->SaveCompositeImage(cameraFrame.composite)) {
+        DeleteProjectFile(frame->colorImageFilename());
+        return nullptr;
+    }
+    return frame;
+}
+
+Project::FramePtr Project::InsertNewFrame(const CameraFrame& cameraFrame, int index) {
+    if (index < 0) index = frameCount();
+    if (index > frameCount()) {
+        Log::Error("InsertNewFrame: index " + std::to_string(index) + " is off the strip of " +
+                   std::to_string(frameCount()) + " frames");
+        return nullptr;
+    }
+    if (!cameraFrame.color) {
+        Log::Error("InsertNewFrame: the capture has no picture");
+        return nullptr;
+    }
+    FramePtr frame = SaveCameraFrame(cameraFrame);
+    if (!frame) {
+        Log::Error("InsertNewFrame: the picture could not be stored; no frame was added");
+        return nullptr;
+    }
+    if (m_desiredAspectRatio.IsZero())
+        m_desiredAspectRatio = Int2(cameraFrame.color->width(), cameraFrame.color->height());
+    m_frames.insert(m_frames.begin() + index, frame);
+    UpdateLastEditedTime();
+    RebuildProject(true);
+    return frame;
+}
+
+std::vector<Project::FramePtr> Project::InsertFrameCopies(IntRange range, int copiesStartIndex) {
+    std::vector<FramePtr> copies;
+    if (range.count() <= 0) return copies;
+    if (!range.isValid() || range.end >= frameCount() || copiesStartIndex < 0 || copiesStartIndex > frameCount()) {
+        Log::Error("InsertFrameCopies: " + range.ToString() + " at " + std::to_string(copiesStartIndex) +
+                   " does not fit a strip of " + std::to_string(frameCount()) + " frames");
+        return copies;
+    }
+    for (int64_t k = 0; k < range.count(); ++k) {
+        const FramePtr& source = m_frames[static_cast<size_t>(range.start + k)];
+        auto copy = std::make_shared<Frame>(m_id, source->imageId());
+        if (source->hasSound()) copy->SetSound(source->soundId(), source->soundDuration());
+        m_frames.insert(m_frames.begin() + copiesStartIndex + k, copy);
+        copies.push_back(copy);
+    }
+    UpdateLastEditedTime();
+    RebuildProject(true);
+    return copies;
+}
+
+void Project::DeleteFrames(IntRange range) {
+    // Files stay while any frame outside the range, on the strip or in the
+    // clipboard, still carries their id.
+    std::unordered_set<std::string> keep;
+    for (int i = 0; i < frameCount(); ++i)
+        if (!range.IsInside(i)) keep.insert(m_frames[static_cast<size_t>(i)]->imageId());
+    for (const auto& f : m_clipboard) keep.insert(f->imageId());
+
+    const int64_t last = std::min<int64_t>(range.end, frameCount() - 1);
+    for (int64_t index = last; index >= range.start && index >= 0; --index) {
+        const FramePtr frame = m_frames[static_cast<size_t>(index)];
+        if (!keep.count(frame->imageId())) {
+            DeleteProjectFile(frame->colorImageFilename());
+            DeleteProjectFile(frame->compositeImageFilename());
+            DeleteProjectFile(frame->thumbFilename());
+        }
+        DeleteSound(static_cast<int>(index), false);
+        m_frames.erase(m_frames.begin() + index);
+    }
+    UpdateLastEditedTime();
+    RebuildProject(true);
+}
+
+void Project::MoveFrame(int from, int to) {
+    if (from == to) return;
+    if (from < 0 || from >= frameCount() || to < 0 || to > frameCount()) {
+        Log::Error("MoveFrame: " + std::to_string(from) + " to " + std::to_string(to) + " is off the strip");
+        return;
+    }
+    FramePtr frame = m_frames[static_cast<size_t>(from)];
+    m_frames.insert(m_frames.begin() + to, frame);
+    m_frames.erase(m_frames.begin() + (to < from ? from + 1 : from));
+    UpdateLastEditedTime();
+    RebuildSoundCache();
+}
+
+void Project::MoveFrames(int rangeStart, int rangeEnd, int insertIndexAfterFramesRemoved) {
+    if (rangeStart == insertIndexAfterFramesRemoved) return;
+    const int64_t count = static_cast<int64_t>(rangeEnd) - rangeStart + 1;
+    if (rangeStart < 0 || count <= 0 || rangeEnd >= frameCount() || insertIndexAfterFramesRemoved < 0 ||
+        insertIndexAfterFramesRemoved > frameCount() - count) {
+        Log::Error("MoveFrames: " + std::to_string(rangeStart) + ".." + std::to_string(rangeEnd) + " to " +
+                   std::to_string(insertIndexAfterFramesRemoved) + " does not fit the strip");
+        return;
+    }
+    std::vector<FramePtr> run(m_frames.begin() + rangeStart, m_frames.begin() + rangeEnd + 1);
+    m_frames.erase(m_frames.begin() + rangeStart, m_frames.begin() + rangeEnd + 1);
+    m_frames.insert(m_frames.begin() + insertIndexAfterFramesRemoved, run.begin(), run.end());
+    UpdateLastEditedTime();
+    RebuildSoundCache();
+}
+
+void Project::MoveFramesToClipboard(IntRange range) {
+    if (!range.isValid() || range.end >= frameCount()) {
+        Log::Error("MoveFramesToClipboard: " + range.ToString() + " is off the strip");
+        return;
+    }
+    m_clipboard.assign(m_frames.begin() + range.start, m_frames.begin() + range.end + 1);
+    m_frames.erase(m_frames.begin() + range.start, m_frames.begin() + range.end + 1);
+    m_hasClipboardList = true;
+    UpdateLastEditedTime();
+    RebuildSoundCache();
+}
+
+void Project::InsertFramesFromClipboard(int to) {
+    if (to < 0 || to > frameCount()) {
+        Log::Error("InsertFramesFromClipboard: index " + std::to_string(to) + " is off the strip");
+        return;
+    }
+    m_frames.insert(m_frames.begin() + to, m_clipboard.begin(), m_clipboard.end());
+    m_clipboard.clear();
+    UpdateLastEditedTime();
+    RebuildSoundCache();
+}
+
+void Project::DeleteFramesInClipboard() {
+    UpdateLastEditedTime();
+    m_clipboard.clear();
+}
+
+// ---- sounds ----
+
+std::optional<std::string> Project::SaveSound(const AudioClip& clip) {
+    if (!clip) {
+        Log::Error("SaveSound: no clip");
+        return std::nullopt;
+    }
+    auto bytes = EncodeWav(*clip);
+    if (!bytes) {
+        Log::Error("SaveSound: the clip could not be encoded");
+        return std::nullopt;
+    }
+    if (!MakeSureProjectDirectoryExists()) return std::nullopt;
+    std::string soundId = GenerateNewId() + ".wav";
+    std::string error;
+    if (!WriteFileAtomic(runtimeProjectPath() / soundId, *bytes, &error)) {
+        Log::Error("SaveSound: " + error);
+        return std::nullopt;
+    }
+    return soundId;
+}
+
+bool Project::SetSoundToFrame(int frameIndex, const AudioClip& clip) {
+    if (!GetFrame(frameIndex)) {
+        Log::Error("SetSoundToFrame: frame " + std::to_string(frameIndex) + " is off the strip");
+        return false;
+    }
+    auto soundId = SaveSound(clip);
+    if (!soundId) return false;
+    DeleteSound(frameIndex, true);
+    m_frames[static_cast<size_t>(frameIndex)]->SetSound(soundId, clip->length());
+    UpdateLastEditedTime();
+    RebuildProject(true);
+    return true;
+}
+
+void Project::DeleteSound(int index, bool rebuild) {
+    FramePtr frame = GetFrame(index);
+    if (!frame) return;
+    if (frame->hasSound() && !IsSoundUsedByOtherFrame(frame.get(), *frame->soundId()))
+        DeleteProjectFile(*frame->soundId());
+    frame->SetSound(std::nullopt, 0.0f);
+    UpdateLastEditedTime();
+    if (rebuild) RebuildSoundCache();
+}
+
+void Project::MoveSound(int from, int to) {
+    if (from == to) return;
+    FramePtr source = GetFrame(from), target = GetFrame(to);
+    if (!source || !target) {
+        Log::Error("MoveSound: " + std::to_string(from) + " to " + std::to_string(to) + " is off the strip");
+        return;
+    }
+    DeleteSound(to, true);
+    target->SetSound(source->soundId(), source->soundDuration());
+    source->SetSound(std::nullopt, 0.0f);
+    UpdateLastEditedTime();
+    RebuildSoundCache();
+}
+
+// ---- backgrounds and pictures ----
+
+std::string Project::GetBackgroundThumbName(const std::string& backgroundId) { return backgroundId + Frame::THUMB_SUFFIX; }
+
+BackgroundImageDef Project::CreateBackgroundImageDef(const std::string& backgroundId) const {
+    return {backgroundId, GetBackgroundThumbName(backgroundId), backgroundId, true, runtimeProjectPath().string()};
+}
+
+std::optional<BackgroundImageDef> Project::AddCustomBackground(const Picture& background) {
+    if (!background || !MakeSureProjectDirectoryExists()) return std::nullopt;
+    const std::string id = GenerateNewId() + ".jpg";
+    if (!FrameOperations::SaveTextureToFile(background, runtimeProjectPath() / id)) return std::nullopt;
+    Picture thumb = FrameOperations::GenerateThumbnail(background, kThumbnailEdge);
+    const bool thumbSaved =
+        thumb && FrameOperations::SaveTextureToFile(thumb, runtimeProjectPath() / GetBackgroundThumbName(id));
+    thumb.Destroy();
+    if (!thumbSaved) {
+        DeleteProjectFile(id);
+        return std::nullopt;
+    }
+    m_customBackgroundIds.push_back(id);
+    m_hasCustomBackgroundList = true;
+    if (!SaveInfo()) {
+        m_customBackgroundIds.pop_back();
+        DeleteProjectFile(id);
+        DeleteProjectFile(GetBackgroundThumbName(id));
+        return std::nullopt;
+    }
+    return CreateBackgroundImageDef(id);
+}
+
+std::vector<BackgroundImageDef> Project::LoadBackgroundImageDefs() const {
+    std::vector<BackgroundImageDef> defs;
+    for (const auto& id : m_customBackgroundIds) defs.push_back(CreateBackgroundImageDef(id));
+    return defs;
+}
+
+Sprite Project::LoadThumbnail(ThumbnailCache* cache) const {
+    if (m_frames.empty()) return {};
+    return m_frames.front()->GetOrCreateThumbnailSprite(cache);
+}
+
+Int2 Project::LoadPreferredFrameSize() const {
+    if (!m_frames.empty()) {
+        Picture p = m_frames.front()->LoadColorImage();
+        if (p) {
+            Int2 size(p->width(), p->height());
+            p.Destroy();
+            return size;
+        }
+    }
+    return AppSettings::preferredFrameSize();
+}
+
+// ---- files ----
+
+bool Project::SaveInfo() {
+    std::string error;
+    if (!WriteFileAtomic(infoFilePath(), Serialize(), &error)) {
+        Log::Error("Could not save project " + m_id + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void Project::MigrateInNeeded() {
+    IfNeededMigrateTo1_1();
+    IfNeededMigrateTo1_3();
+    RebuildSoundCache();
+}
+
+void Project::IfNeededMigrateTo1_1() {
+    if (!m_hasClipboardList) {
+        m_clipboard.clear();
+        m_hasClipboardList = true;
+    }
+    if (!m_desiredAspectRatio.IsZero() && !m_desiredCameraFrameSize.IsZero()) return;
+
+    // The old float ratio; a project without one keeps what it has.
+    if (std::isfinite(m_aspectRatio) && m_aspectRatio > 0.0f) {
+        const double scaled = std::trunc(static_cast<double>(m_aspectRatio) * 1000.0);
+        if (scaled >= 1.0 && scaled <= static_cast<double>(std::numeric_limits<int32_t>::max()))
+            m_desiredAspectRatio = Int2(static_cast<int32_t>(scaled), 1000);
+    }
+    if (!m_frames.empty()) {
+        Picture p = m_frames.front()->LoadColorImage();
+        if (p) {
+            m_desiredCameraFrameSize = Int2(p->width(), p->height());
+            if (m_desiredAspectRatio.IsZero()) m_desiredAspectRatio = m_desiredCameraFrameSize;
+            p.Destroy();
+        }
+    }
+    if (m_desiredCameraFrameSize.IsZero()) m_desiredCameraFrameSize = AppSettings::preferredFrameSize();
+    Log::Info("Migrated project to 1.1, Ratio: " + m_desiredAspectRatio.ToString() +
+              ", Frame size: " + m_desiredCameraFrameSize.ToString());
+    SaveInfo();
+}
+
+void Project::IfNeededMigrateTo1_3() {
+    if (m_hasCustomBackgroundList) return;
+    m_customBackgroundIds.clear();
+    m_hasCustomBackgroundList = true;
+    SaveInfo();
+}
+
+}  // namespace cvx
