@@ -3,6 +3,7 @@
 // per comparison: the real time of our benchmark over its peer's, both
 // measured in this run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -20,6 +21,10 @@ struct Comparison {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal: the escape codes would otherwise prefix the
+    // first "ratio" line and hide it from scripts reading the output.
+    CollectingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
