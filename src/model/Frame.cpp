@@ -5,6 +5,7 @@
 #include "model/AppSettings.h"
 #include "model/FrameOperations.h"
 #include "model/Project.h"
+#include "model/SpriteExtensions.h"
 #include "model/ThumbnailCache.h"
 #include "platform/audio/WavCodec.h"
 #include "platform/os/Files.h"

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "common/TempDataDir.h"
@@ -19,7 +20,7 @@ struct Result {
 
 // Runs the binary with HOME and XDG pointed into `sandbox`, so nothing of
 // the real user's is read or written.
-Result Run(const std::filesystem::path& sandbox, const std::string& args) {
+Result RunClayvoxen(const std::filesystem::path& sandbox, const std::string& args) {
     const std::string cmd = "env TZ=UTC HOME='" + sandbox.string() + "' XDG_DATA_HOME= '" CLAYVOXEN_BINARY "' " + args +
                             " 2>'" + (sandbox / "stderr.txt").string() + "'";
     Result r;
@@ -70,10 +71,10 @@ protected:
 };
 
 TEST_F(ListCommand, NoDataListsNothing) {
-    auto r = Run(sandbox.path(), list);
+    auto r = RunClayvoxen(sandbox.path(), list);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
-    r = Run(sandbox.path(), list + " --json");
+    r = RunClayvoxen(sandbox.path(), list + " --json");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::array());
 }
@@ -90,7 +91,7 @@ TEST_F(ListCommand, Version2DataIsMigratedAndListedNewestFirst) {
     appdata += "]},\"dataVersion\":2}";
     Write(data / "appdata", appdata);
 
-    auto r = Run(sandbox.path(), list);
+    auto r = RunClayvoxen(sandbox.path(), list);
     ASSERT_EQ(r.code, 0) << ReadAll(sandbox.path() / "stderr.txt");
     EXPECT_EQ(r.out,
               "third  3 frames  8 fps  (untitled)\n"
@@ -98,7 +99,7 @@ TEST_F(ListCommand, Version2DataIsMigratedAndListedNewestFirst) {
               "first  1 frames  8 fps  (untitled)\n");
     for (const char* id : ids) EXPECT_TRUE(std::filesystem::exists(data / "projects" / id / "project.json"));
 
-    r = Run(sandbox.path(), list + " --json");
+    r = RunClayvoxen(sandbox.path(), list + " --json");
     ASSERT_EQ(r.code, 0);
     auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j.size(), 3u);
@@ -114,7 +115,8 @@ TEST_F(ListCommand, Version2DataIsMigratedAndListedNewestFirst) {
     const std::string edited = j[0]["lastEdited"];
     EXPECT_EQ(edited.size(), 20u);  // 2026-12-23T00:03:00Z form
     EXPECT_EQ(edited.substr(10), "T00:03:00Z");
-    EXPECT_GT(edited, j[1]["lastEdited"].get<std::string>());
+    const std::string older = j[1]["lastEdited"];
+    EXPECT_GT(edited, older);
 }
 
 TEST_F(ListCommand, HostileAndTornProjectsAreSkippedAndNothingOutsideIsTouched) {
@@ -125,7 +127,7 @@ TEST_F(ListCommand, HostileAndTornProjectsAreSkippedAndNothingOutsideIsTouched) 
     Write(sandbox.path() / "victim.txt", "keep me");
     const auto before = Tree(sandbox.path());
 
-    auto r = Run(sandbox.path(), list + " --json");
+    auto r = RunClayvoxen(sandbox.path(), list + " --json");
     ASSERT_EQ(r.code, 0);
     auto j = nlohmann::json::parse(r.out);
     ASSERT_EQ(j.size(), 2u);
@@ -140,21 +142,21 @@ TEST_F(ListCommand, HostileAndTornProjectsAreSkippedAndNothingOutsideIsTouched) 
 
 TEST_F(ListCommand, UnreadableDataDirectoryIsExitCode2) {
     Write(data, "not a directory");
-    auto r = Run(sandbox.path(), list);
+    auto r = RunClayvoxen(sandbox.path(), list);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(ReadAll(sandbox.path() / "stderr.txt").find("not a directory"), std::string::npos);
 }
 
 TEST_F(ListCommand, HelpVersionAndBadUsage) {
-    auto r = Run(sandbox.path(), "--help");
+    auto r = RunClayvoxen(sandbox.path(), "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("list [--json]"), std::string::npos);
-    r = Run(sandbox.path(), "--version");
+    r = RunClayvoxen(sandbox.path(), "--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out.rfind("clayvoxen ", 0), 0u);
-    EXPECT_NE(Run(sandbox.path(), "frobnicate").code, 0);
-    EXPECT_NE(Run(sandbox.path(), "list --bogus").code, 0);
-    EXPECT_NE(Run(sandbox.path(), "--data-dir").code, 0);
+    EXPECT_NE(RunClayvoxen(sandbox.path(), "frobnicate").code, 0);
+    EXPECT_NE(RunClayvoxen(sandbox.path(), "list --bogus").code, 0);
+    EXPECT_NE(RunClayvoxen(sandbox.path(), "--data-dir").code, 0);
 }
 
 }  // namespace

@@ -21,10 +21,12 @@ public:
         Paths::SetDataDirOverride(m_path);
         AppData::ResetDomain();
         ThumbnailCache::Instance().CleanCache();
+        ThumbnailCache::Instance().setManageManually(false);
     }
     ~TempDataDir() {
         AppData::ResetDomain();
         ThumbnailCache::Instance().CleanCache();
+        ThumbnailCache::Instance().setManageManually(false);
         Paths::ClearOverrides();
         Clock::SetTestUtcTicks(std::nullopt);
         std::error_code ec;

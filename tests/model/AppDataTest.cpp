@@ -200,20 +200,16 @@ TEST(AppData, SaveProjectListsAtTheFirstFrameAndDropsTheEmptiedProject) {
     EXPECT_FALSE(std::filesystem::exists(reloaded->runtimeProjectPath()));
 }
 
-TEST(AppData, SaveWritesAtomicallyAndKeepsTheOldFileOnFailure) {
+TEST(AppData, AFailedSaveReportsFalseAndLeavesNoTemporaryFile) {
     TempDataDir dir;
-    AppData::instance().setFrameQuality(EFrameQuality::Low);
-    ASSERT_TRUE(AppData::instance().Save());
-    const auto before = *ReadFileText(AppData::filePath());
-    // A directory where the temporary file would go cannot be written.
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    AppData::instance().setFrameQuality(EFrameQuality::Max);
-    const bool saved = AppData::instance().Save();
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    if (saved) GTEST_SKIP() << "running with privileges that ignore directory permissions";
-    EXPECT_EQ(*ReadFileText(AppData::filePath()), before);
+    // A directory in the way of the file: the rename fails even for root.
+    std::filesystem::create_directories(AppData::filePath() / "in-the-way");
+    LogCapture log;
+    EXPECT_FALSE(AppData::instance().Save());
+    EXPECT_TRUE(log.Contains("Could not save the app data"));
+    EXPECT_TRUE(std::filesystem::is_directory(AppData::filePath() / "in-the-way"));
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos);
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST(AppSettings, LinksFollowTheEdition) {

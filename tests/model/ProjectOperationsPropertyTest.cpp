@@ -124,7 +124,9 @@ public:
         for (const auto& list : {m_project->frames(), m_project->clipboard()})
             for (const auto& f : list) {
                 ASSERT_TRUE(std::filesystem::exists(f->GetPathForFrameAsset(f->imageId()))) << f->imageId();
-                if (f->hasSound()) ASSERT_TRUE(std::filesystem::exists(f->GetPathForFrameAsset(*f->soundId())));
+                if (f->hasSound()) {
+                    ASSERT_TRUE(std::filesystem::exists(f->GetPathForFrameAsset(*f->soundId())));
+                }
             }
         // What an editor does when the user leaves a step, then a fresh load.
         if (m_project->frameCount() + m_project->clipboardCount() > 0) {
