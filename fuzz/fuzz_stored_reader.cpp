@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto doc = cvx::StoredDocument::Parse(text);
+    auto doc = cvx::StoredDocument::Parse(std::string(text));
     if (!doc) return 0;
     auto root = doc->root();
     auto project = cvx::Project::Read(root);

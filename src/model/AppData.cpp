@@ -49,8 +49,8 @@ StatsData& AppData::stats() {
     return *m_statsData;
 }
 
-std::unique_ptr<AppData> AppData::Deserialize(const std::string& text) {
-    auto doc = StoredDocument::Parse(text, "appdata");
+std::unique_ptr<AppData> AppData::Deserialize(std::string text) {
+    auto doc = StoredDocument::Parse(std::move(text), "appdata");
     if (!doc) return nullptr;
     const RecordView v = doc->root();
     std::unique_ptr<AppData> data(new AppData());
@@ -74,7 +74,7 @@ std::unique_ptr<AppData> AppData::Load() {
     std::unique_ptr<AppData> loaded;
     std::error_code ec;
     if (std::filesystem::exists(filePath(), ec)) {
-        if (auto text = ReadFileText(filePath())) loaded = Deserialize(*text);
+        if (auto text = ReadFileText(filePath())) loaded = Deserialize(std::move(*text));
         if (loaded && loaded->dataVersion_ == 2) {
             Log::Warning("Save data incompatible - migrating to latest!");
             loaded->MigrateFromVersion2();

@@ -54,7 +54,7 @@ public:
 private:
     AppData();
     static std::unique_ptr<AppData> Load();
-    static std::unique_ptr<AppData> Deserialize(const std::string& text);
+    static std::unique_ptr<AppData> Deserialize(std::string text);
     void MigrateFromVersion2();
 
     std::optional<std::vector<std::shared_ptr<Project>>> m_projects;  // version 2 only

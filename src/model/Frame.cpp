@@ -1,11 +1,13 @@
 #include "model/Frame.h"
 
+#include <cmath>
 #include <system_error>
 
 #include "model/AppSettings.h"
 #include "model/FrameOperations.h"
 #include "model/Project.h"
 #include "model/SpriteExtensions.h"
+#include "model/StoredIds.h"
 #include "model/ThumbnailCache.h"
 #include "platform/audio/WavCodec.h"
 #include "platform/os/Files.h"
@@ -20,10 +22,10 @@ constexpr int kThumbnailEdge = 256;
 }
 
 Frame::Frame(std::string projectId, std::string imageId)
-    : m_imageId(std::move(imageId)), m_projectId(std::move(projectId)) {}
+    : m_imageId(std::move(imageId)), m_projectId(std::make_shared<const std::string>(std::move(projectId))) {}
 
 std::filesystem::path Frame::GetPathForFrameAsset(const std::string& name) const {
-    return AppSettings::pathToProjects() / m_projectId / name;
+    return AppSettings::pathToProjects() / *m_projectId / name;
 }
 
 void Frame::SetSound(std::optional<std::string> assetId, float duration) {
@@ -73,7 +75,7 @@ bool Frame::DeleteCompositeImage(const Project& owner) const {
 Picture Frame::GenerateAndSaveThumbnail(const Picture& compositeImage) const {
     Picture thumb = FrameOperations::GenerateThumbnail(compositeImage, kThumbnailEdge);
     if (thumb && FrameOperations::SaveTextureToFile(thumb, GetPathForFrameAsset(thumbFilename())))
-        ThumbnailCache::Instance().AddThumbnail(m_projectId, m_imageId, SpriteExtensions::CreateSpriteQuickly(thumb));
+        ThumbnailCache::Instance().AddThumbnail(*m_projectId, m_imageId, SpriteExtensions::CreateSpriteQuickly(thumb));
     return thumb;
 }
 
@@ -94,21 +96,37 @@ Picture Frame::LoadThumbnailExpensive(Picture toReplace) const {
 
 Sprite Frame::GetOrCreateThumbnailSprite(ThumbnailCache* cache) const {
     if (cache) {
-        Sprite cached = cache->GetThumbnail(m_projectId, m_imageId);
+        Sprite cached = cache->GetThumbnail(*m_projectId, m_imageId);
         if (cached && cached->texture) return cached;
     }
     Picture thumb = LoadThumbnailExpensive();
     if (!thumb) return {};
     Sprite sprite = SpriteExtensions::CreateSpriteQuickly(thumb);
-    if (cache) cache->AddThumbnail(m_projectId, m_imageId, sprite);
+    if (cache) cache->AddThumbnail(*m_projectId, m_imageId, sprite);
     return sprite;
 }
 
-Frame Frame::Read(const RecordView& v) {
-    Frame f({}, v.String("m_imageId").value_or(""));
-    f.m_soundId = v.String("m_soundId");
-    f.m_soundDuration = v.Float("m_soundDuration");
-    f.m_backgroundId = v.String("m_backgroundId");
+namespace {
+void DropUnsafeId(std::optional<std::string>& id, const char* what, const std::string& projectId) {
+    if (!id || id->empty() || IsValidStoredId(*id)) return;
+    Log::Warning(std::string("Ignoring an unsafe ") + what + " id in project " + projectId);
+    id.reset();
+}
+}  // namespace
+
+std::shared_ptr<Frame> Frame::Read(const RecordView& v, const std::string& projectIdForLog) {
+    auto imageId = v.String("m_imageId");
+    if (!imageId || !IsValidStoredId(*imageId)) {
+        Log::Warning("Dropping a frame with an unsafe image id from project " + projectIdForLog);
+        return nullptr;
+    }
+    auto f = std::make_shared<Frame>(std::string(), std::move(*imageId));
+    f->m_soundId = v.String("m_soundId");
+    DropUnsafeId(f->m_soundId, "sound", projectIdForLog);
+    f->m_soundDuration = v.Float("m_soundDuration");
+    if (!std::isfinite(f->m_soundDuration) || f->m_soundDuration < 0) f->m_soundDuration = 0;
+    f->m_backgroundId = v.String("m_backgroundId");
+    DropUnsafeId(f->m_backgroundId, "background", projectIdForLog);
     return f;
 }
 

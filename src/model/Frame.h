@@ -3,6 +3,7 @@
 // is shown and an optional green-screen background. Files are named by ids
 // and live in the owning project's directory.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,10 @@ public:
     float soundDuration() const { return m_soundDuration; }
     const std::optional<std::string>& backgroundId() const { return m_backgroundId; }
     void setBackgroundId(std::optional<std::string> id) { m_backgroundId = std::move(id); }
-    const std::string& projectId() const { return m_projectId; }
-    void setProjectId(std::string id) { m_projectId = std::move(id); }
+    const std::string& projectId() const { return *m_projectId; }
+    void setProjectId(std::string id) { m_projectId = std::make_shared<const std::string>(std::move(id)); }
+    // The frames of one project share one copy of its id.
+    void setProjectId(std::shared_ptr<const std::string> id) { m_projectId = std::move(id); }
 
     bool hasSound() const { return m_soundId && !m_soundId->empty(); }
     bool usesGreenscreen() const { return m_backgroundId && !m_backgroundId->empty(); }
@@ -61,8 +64,9 @@ public:
     // cache the caller owns the sprite and its picture.
     Sprite GetOrCreateThumbnailSprite(ThumbnailCache* cache) const;
 
-    // Stored form. Read drops nothing itself; the project checks the ids.
-    static Frame Read(const RecordView& v);
+    // Stored form. Read gives none for an unsafe image id; an unsafe sound
+    // or background id counts as none, a non-finite or negative duration as 0.
+    static std::shared_ptr<Frame> Read(const RecordView& v, const std::string& projectIdForLog);
     void Write(StoredWriter& w) const;
 
 private:
@@ -71,7 +75,7 @@ private:
     std::optional<std::string> m_soundId;
     float m_soundDuration = 0;
     std::optional<std::string> m_backgroundId;
-    std::string m_projectId;  // not stored
+    std::shared_ptr<const std::string> m_projectId;  // not stored
 };
 
 }  // namespace cvx

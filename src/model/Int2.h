@@ -28,7 +28,14 @@ struct Int2 {
         const uint32_t h = static_cast<uint32_t>(x) * 397u ^ static_cast<uint32_t>(y);
         return static_cast<int32_t>(h);
     }
-    std::string ToString() const { return "[" + std::to_string(x) + ";" + std::to_string(y) + "]"; }
+    std::string ToString() const {
+        std::string s = "[";
+        s += std::to_string(x);
+        s += ';';
+        s += std::to_string(y);
+        s += ']';
+        return s;
+    }
 };
 
 }  // namespace cvx

@@ -31,6 +31,8 @@ Project::Project()
     UpdateLastEditedTime();
 }
 
+Project::Project(LoadingKey) : m_fps(AppSettings::DEFAULT_FPS), m_aspectRatio(std::numeric_limits<float>::quiet_NaN()) {}
+
 std::string Project::GenerateNewId() { return NewGuid(); }
 
 Project::FramePtr Project::GetFrame(int index) const {
@@ -97,8 +99,9 @@ void Project::RebuildProject(bool save) {
 }
 
 void Project::AssignFramesToThisProject() {
-    for (auto& f : m_frames) f->setProjectId(m_id);
-    for (auto& f : m_clipboard) f->setProjectId(m_id);
+    auto id = std::make_shared<const std::string>(m_id);
+    for (auto& f : m_frames) f->setProjectId(id);
+    for (auto& f : m_clipboard) f->setProjectId(id);
 }
 
 bool Project::IsImageUsedByOtherFrame(const Frame* except, const std::string& imageId) const {

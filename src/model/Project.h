@@ -30,6 +30,13 @@ public:
 
     // A new project: a new id, default speed, last edited now, no directory yet.
     Project();
+    // An empty project for the loader to fill (no id, no time).
+    struct LoadingKey {
+    private:
+        friend class Project;
+        LoadingKey() = default;
+    };
+    explicit Project(LoadingKey);
 
     static std::string GenerateNewId();
     void ChangeId(std::string newId) { m_id = std::move(newId); }

@@ -32,13 +32,6 @@ void WriteInt2(StoredWriter& w, const char* member, Int2 v) {
     w.End();
 }
 
-std::optional<std::string> SanitizeOptionalId(std::optional<std::string> id, const char* what,
-                                              const std::string& projectId) {
-    if (!id || id->empty() || IsValidStoredId(*id)) return id;
-    Log::Warning(std::string("Ignoring an unsafe ") + what + " id in project " + projectId);
-    return std::nullopt;
-}
-
 void ReadFrames(const RecordView& v, const char* member, const std::string& projectId,
                 std::vector<Project::FramePtr>& out) {
     auto list = v.List(member);
@@ -46,15 +39,7 @@ void ReadFrames(const RecordView& v, const char* member, const std::string& proj
     for (const StoredNode* element : *list) {
         auto record = v.AsRecord(element);
         if (!record) continue;
-        Frame frame = Frame::Read(*record);
-        if (!IsValidStoredId(frame.imageId())) {
-            Log::Warning("Dropping a frame with an unsafe image id from project " + projectId);
-            continue;
-        }
-        frame.SetSound(SanitizeOptionalId(frame.soundId(), "sound", projectId),
-                       std::isfinite(frame.soundDuration()) && frame.soundDuration() > 0 ? frame.soundDuration() : 0.0f);
-        frame.setBackgroundId(SanitizeOptionalId(frame.backgroundId(), "background", projectId));
-        out.push_back(std::make_shared<Frame>(std::move(frame)));
+        if (auto frame = Frame::Read(*record, projectId)) out.push_back(std::move(frame));
     }
 }
 
@@ -67,9 +52,8 @@ void WriteFrames(StoredWriter& w, const char* member, const std::vector<Project:
 }  // namespace
 
 std::shared_ptr<Project> Project::Read(const RecordView& v) {
-    auto p = std::make_shared<Project>();
+    auto p = std::make_shared<Project>(LoadingKey{});
     p->m_id = v.String("m_id").value_or("");
-    p->m_frames.clear();
     ReadFrames(v, "m_frames", p->m_id, p->m_frames);
     p->m_hasClipboardList = v.List("m_clipboard").has_value();
     ReadFrames(v, "m_clipboard", p->m_id, p->m_clipboard);
@@ -81,7 +65,6 @@ std::shared_ptr<Project> Project::Read(const RecordView& v) {
     p->m_title = v.String("m_title");
     p->m_desiredAspectRatio = SanitizeSize(ReadInt2(v, "m_desiredAspectRatio"));
     p->m_desiredCameraFrameSize = SanitizeSize(ReadInt2(v, "m_desiredCameraFrameSize"));
-    p->m_customBackgroundIds.clear();
     auto backgrounds = v.List("m_customBackgroundIds");
     p->m_hasCustomBackgroundList = backgrounds.has_value();
     if (backgrounds) {
@@ -130,11 +113,9 @@ std::string Project::Serialize() const {
 
 std::shared_ptr<Project> Project::LoadFromFile(const std::filesystem::path& projDir) {
     const auto infoPath = projDir / AppSettings::projectInfoFileName;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(infoPath, ec)) return nullptr;
-    auto text = ReadFileText(infoPath);
+    auto text = ReadFileText(infoPath);  // none when missing or not a file
     if (!text) return nullptr;
-    auto doc = StoredDocument::Parse(*text, infoPath.string());
+    auto doc = StoredDocument::Parse(std::move(*text), infoPath.string());
     if (!doc) return nullptr;
     auto project = Read(doc->root());
     // The directory decides the id: a copied directory keeps its files

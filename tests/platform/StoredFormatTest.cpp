@@ -97,10 +97,7 @@ TEST(StoredWriter, FloatsUseTheShortestTextThatReadsBackExactly) {
     for (const auto& c : cases) {
         EXPECT_EQ(StoredWriter::FormatFloat(c.value), c.text);
         if (std::isfinite(c.value)) {
-            StoredNode n;
-            n.kind = StoredNode::Kind::Number;
-            n.text = c.text;
-            EXPECT_EQ(StoredDocument::ToFloat(n), c.value) << c.text;
+            EXPECT_EQ(StoredDocument::ToFloat(c.text), c.value) << c.text;
         }
     }
 }
@@ -108,7 +105,7 @@ TEST(StoredWriter, FloatsUseTheShortestTextThatReadsBackExactly) {
 TEST(StoredReader, ReadsNumbersExactlyAndToleratesTheirForms) {
     auto doc = StoredDocument::Parse(
         R"({"$id":0,"$type":"0|T","big":5249003452013427712,"inf":Infinity,"ninf":-Infinity,"nan":NaN,)"
-        R"("asFloat":7.9,"huge":1e300,"unknown":{"deep":[1,2,{"x":[]}]},"s":"\u00e9\ud83d\ude00"})");
+        R"("asFloat":7.9,"huge":1e300,"beyond":1e400,"tiny":1e-300,"unknown":{"deep":[1,2,{"x":[]}]},"s":"\u00e9\ud83d\ude00"})");
     ASSERT_TRUE(doc);
     auto r = doc->root();
     EXPECT_EQ(r.Int64("big"), 5249003452013427712LL);  // not through a double
@@ -118,6 +115,9 @@ TEST(StoredReader, ReadsNumbersExactlyAndToleratesTheirForms) {
     EXPECT_EQ(r.Int("asFloat"), 7);
     EXPECT_EQ(r.Int("huge"), INT32_MAX);
     EXPECT_EQ(r.Float("huge"), INFINITY);
+    EXPECT_EQ(r.Float("beyond"), INFINITY);
+    EXPECT_EQ(r.Int64("beyond"), INT64_MAX);
+    EXPECT_EQ(r.Float("tiny"), 0.0f);
     EXPECT_EQ(r.Int("missing"), 0);
     EXPECT_FALSE(r.String("missing"));
     EXPECT_FALSE(r.Record("missing"));

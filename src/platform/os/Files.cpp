@@ -57,7 +57,10 @@ bool Fail(std::string* error, const std::string& what, int err) {
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                      std::string* error) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string tmpl = (dir / name).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Fail(error, "cannot create a temporary file in " + dir.string(), errno);
     ::fchmod(fd, 0644);

@@ -8,124 +8,177 @@
 
 namespace cvx {
 
-const StoredNode* StoredNode::Member(std::string_view name) const {
-    for (const auto& e : entries)
-        if (e.named && e.name == name) return e.value.get();
-    return nullptr;
+namespace {
+constexpr uint32_t kFail = std::numeric_limits<uint32_t>::max();
+constexpr std::string_view kReferencePrefix = "$iref:";
+
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-// Recursive-descent parser. Every failure sets m_error and unwinds.
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+}  // namespace
+
+// Recursive-descent parser writing nodes into the document's arrays. Every
+// failure sets m_error and unwinds with kFail.
 class StoredParser {
 public:
-    StoredParser(std::string_view text, StoredDocument& doc) : m_s(text), m_doc(doc) {}
+    explicit StoredParser(StoredDocument& doc) : m_doc(doc), m_s(*doc.m_text) {}
 
-    std::unique_ptr<StoredNode> ParseDocument() {
+    bool ParseDocument() {
         SkipSpace();
-        auto root = ParseValue(0);
-        if (!root) return nullptr;
+        const uint32_t root = ParseValue(0);
+        if (root == kFail) return false;
         SkipSpace();
         if (m_pos != m_s.size()) return Fail("text after the end of the record");
-        if (root->kind != StoredNode::Kind::Object) return Fail("the record is not an object");
-        return root;
+        if (m_doc.m_nodes[root].kind != StoredNode::Kind::Object) return Fail("the record is not an object");
+        m_doc.m_root = root;
+        return true;
     }
 
     const std::string& error() const { return m_error; }
     size_t position() const { return m_pos; }
 
 private:
-    std::unique_ptr<StoredNode> Fail(std::string message) {
+    bool Fail(std::string message) {
         if (m_error.empty()) m_error = std::move(message);
-        return nullptr;
+        return false;
+    }
+    uint32_t FailNode(std::string message) {
+        Fail(std::move(message));
+        return kFail;
     }
 
     void SkipSpace() {
-        while (m_pos < m_s.size() &&
-               (m_s[m_pos] == ' ' || m_s[m_pos] == '\n' || m_s[m_pos] == '\r' || m_s[m_pos] == '\t'))
+        while (m_pos < m_s.size()) {
+            const char c = m_s[m_pos];
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
             ++m_pos;
-    }
-    bool Peek(char c) {
-        SkipSpace();
-        return m_pos < m_s.size() && m_s[m_pos] == c;
+        }
     }
     bool Eat(char c) {
-        if (!Peek(c)) return false;
-        ++m_pos;
-        return true;
+        SkipSpace();
+        if (m_pos < m_s.size() && m_s[m_pos] == c) {
+            ++m_pos;
+            return true;
+        }
+        return false;
     }
 
-    std::unique_ptr<StoredNode> ParseValue(int depth) {
-        if (depth > StoredDocument::kMaxDepth) return Fail("nesting too deep");
+    uint32_t NewNode(StoredNode::Kind kind) {
+        m_doc.m_nodes.emplace_back();
+        m_doc.m_nodes.back().kind = kind;
+        return static_cast<uint32_t>(m_doc.m_nodes.size() - 1);
+    }
+
+    uint32_t ParseValue(int depth) {
+        if (depth > StoredDocument::kMaxDepth) return FailNode("nesting too deep");
         SkipSpace();
-        if (m_pos >= m_s.size()) return Fail("unexpected end");
+        if (m_pos >= m_s.size()) return FailNode("unexpected end");
         const char c = m_s[m_pos];
         if (c == '{') return ParseObject(depth);
         if (c == '[') return ParseArray(depth);
-        if (c == '"') {
-            auto n = std::make_unique<StoredNode>();
-            n->kind = StoredNode::Kind::String;
-            if (!ParseString(n->text)) return nullptr;
-            NoteReference(n.get());
-            return n;
-        }
+        if (c == '"') return ParseStringNode();
         return ParseBare();
     }
 
-    // Numbers, true, false, null, NaN and Infinity.
-    std::unique_ptr<StoredNode> ParseBare() {
+    // Numbers, true, false, null, NaN and Infinity. Numbers are checked for
+    // their characters here and converted when a loader reads them.
+    uint32_t ParseBare() {
         const size_t start = m_pos;
         while (m_pos < m_s.size()) {
             const char c = m_s[m_pos];
-            if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-                c == '+' || c == '.')
+            if (IsNumberChar(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
                 ++m_pos;
             else
                 break;
         }
-        std::string_view word = m_s.substr(start, m_pos - start);
-        auto n = std::make_unique<StoredNode>();
-        if (word == "null") {
-            n->kind = StoredNode::Kind::Null;
-        } else if (word == "true" || word == "false") {
-            n->kind = StoredNode::Kind::Bool;
-            n->boolean = word == "true";
-        } else if (!word.empty()) {
-            double probe = 0;
-            std::string_view w = word.front() == '+' ? word.substr(1) : word;
-            auto r = std::from_chars(w.data(), w.data() + w.size(), probe);
-            if (r.ec == std::errc::invalid_argument || r.ptr != w.data() + w.size())
-                return Fail("bad value '" + std::string(word.substr(0, 40)) + "'");
-            n->kind = StoredNode::Kind::Number;
-            n->text = std::string(w);
-        } else {
-            return Fail("unexpected character");
+        const std::string_view word = m_s.substr(start, m_pos - start);
+        if (word == "null") return NewNode(StoredNode::Kind::Null);
+        if (word == "true" || word == "false") {
+            const uint32_t n = NewNode(StoredNode::Kind::Bool);
+            m_doc.m_nodes[n].boolean = word == "true";
+            return n;
         }
+        std::string_view number = word.empty() || word.front() != '+' ? word : word.substr(1);
+        std::string_view magnitude = !number.empty() && number.front() == '-' ? number.substr(1) : number;
+        const bool special = magnitude == "NaN" || magnitude == "Infinity";
+        bool numeric = !magnitude.empty() && magnitude.front() >= '0' && magnitude.front() <= '9';
+        for (char ch : magnitude) numeric = numeric && IsNumberChar(ch);
+        if (!special && !numeric) return FailNode("bad value '" + std::string(word.substr(0, 40)) + "'");
+        const uint32_t n = NewNode(StoredNode::Kind::Number);
+        m_doc.m_nodes[n].text = number;
         return n;
     }
 
-    bool ParseString(std::string& out) {
-        ++m_pos;  // opening quote
+    uint32_t ParseStringNode() {
+        std::string_view text;
+        if (!ParseString(text)) return kFail;
+        const uint32_t n = NewNode(StoredNode::Kind::String);
+        m_doc.m_nodes[n].text = text;
+        if (text.substr(0, kReferencePrefix.size()) == kReferencePrefix) NoteReference(n, text);
+        return n;
+    }
+
+    // A string's contents: a view of the source when it has no escapes,
+    // else of an unescaped copy the document keeps.
+    bool ParseString(std::string_view& out) {
+        const size_t start = ++m_pos;  // after the opening quote
+        while (m_pos < m_s.size()) {
+            const char c = m_s[m_pos];
+            if (c == '"') {
+                out = m_s.substr(start, m_pos - start);
+                ++m_pos;
+                return true;
+            }
+            if (c == '\\') return ParseEscapedString(start, out);
+            if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string");
+            ++m_pos;
+        }
+        return Fail("unterminated string");
+    }
+
+    bool ParseEscapedString(size_t start, std::string_view& out) {
+        std::string s(m_s.substr(start, m_pos - start));
         while (m_pos < m_s.size()) {
             const char c = m_s[m_pos++];
-            if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) {
-                Fail("control character in a string");
-                return false;
+            if (c == '"') {
+                m_doc.m_unescaped->push_back(std::move(s));
+                out = m_doc.m_unescaped->back();
+                return true;
             }
+            if (static_cast<unsigned char>(c) < 0x20) return Fail("control character in a string");
             if (c != '\\') {
-                out.push_back(c);
+                s.push_back(c);
                 continue;
             }
             if (m_pos >= m_s.size()) break;
             const char e = m_s[m_pos++];
             switch (e) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case '/': out.push_back('/'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '"': s.push_back('"'); break;
+                case '\\': s.push_back('\\'); break;
+                case '/': s.push_back('/'); break;
+                case 'b': s.push_back('\b'); break;
+                case 'f': s.push_back('\f'); break;
+                case 'n': s.push_back('\n'); break;
+                case 'r': s.push_back('\r'); break;
+                case 't': s.push_back('\t'); break;
                 case 'u': {
                     uint32_t cp = 0;
                     if (!Hex4(cp)) return false;
@@ -140,21 +193,17 @@ private:
                     } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         cp = 0xFFFD;
                     }
-                    AppendUtf8(out, cp);
+                    AppendUtf8(s, cp);
                     break;
                 }
-                default: Fail("bad escape in a string"); return false;
+                default: return Fail("bad escape in a string");
             }
         }
-        Fail("unterminated string");
-        return false;
+        return Fail("unterminated string");
     }
 
     bool Hex4(uint32_t& v) {
-        if (m_pos + 4 > m_s.size()) {
-            Fail("bad \\u escape");
-            return false;
-        }
+        if (m_pos + 4 > m_s.size()) return Fail("bad \\u escape");
         v = 0;
         for (int i = 0; i < 4; ++i) {
             const char h = m_s[m_pos++];
@@ -162,150 +211,162 @@ private:
             if (h >= '0' && h <= '9') v |= static_cast<uint32_t>(h - '0');
             else if (h >= 'a' && h <= 'f') v |= static_cast<uint32_t>(h - 'a' + 10);
             else if (h >= 'A' && h <= 'F') v |= static_cast<uint32_t>(h - 'A' + 10);
-            else {
-                Fail("bad \\u escape");
-                return false;
-            }
+            else return Fail("bad \\u escape");
         }
         return true;
     }
 
-    static void AppendUtf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
-    std::unique_ptr<StoredNode> ParseArray(int depth) {
+    uint32_t ParseArray(int depth) {
         ++m_pos;
-        auto n = std::make_unique<StoredNode>();
-        n->kind = StoredNode::Kind::Array;
-        if (Eat(']')) return n;
-        while (true) {
-            auto item = ParseValue(depth + 1);
-            if (!item) return nullptr;
-            n->items.push_back(std::move(item));
-            if (Eat(',')) {
-                if (Eat(']')) return n;  // a trailing comma is tolerated
-                continue;
+        const size_t mark = m_itemStack.size();
+        if (!Eat(']')) {
+            while (true) {
+                const uint32_t item = ParseValue(depth + 1);
+                if (item == kFail) return kFail;
+                m_itemStack.push_back(item);
+                if (Eat(',')) {
+                    if (Eat(']')) break;  // a trailing comma is tolerated
+                    continue;
+                }
+                if (Eat(']')) break;
+                return FailNode("expected ',' or ']'");
             }
-            if (Eat(']')) return n;
-            return Fail("expected ',' or ']'");
         }
+        const uint32_t n = NewNode(StoredNode::Kind::Array);
+        StoredNode& node = m_doc.m_nodes[n];
+        node.firstItem = static_cast<uint32_t>(m_doc.m_items.size());
+        node.itemCount = static_cast<uint32_t>(m_itemStack.size() - mark);
+        m_doc.m_items.insert(m_doc.m_items.end(), m_itemStack.begin() + static_cast<std::ptrdiff_t>(mark), m_itemStack.end());
+        m_itemStack.resize(mark);
+        return n;
     }
 
-    std::unique_ptr<StoredNode> ParseObject(int depth) {
-        ++m_pos;
-        auto n = std::make_unique<StoredNode>();
-        n->kind = StoredNode::Kind::Object;
+    struct ObjectInfo {
+        int64_t id = -1;
+        int64_t typeNumber = -1;
+        std::string_view typeName;
         bool hasLength = false;
         int64_t declaredLength = 0;
+        uint32_t content = kFail;  // the "$rcontent" array
+    };
+
+    uint32_t ParseObject(int depth) {
+        ++m_pos;
+        const size_t mark = m_entryStack.size();
+        ObjectInfo info;
         if (!Eat('}')) {
             while (true) {
                 SkipSpace();
-                StoredNode::Entry entry;
+                StoredEntry entry;
                 // An entry is "name": value, or a nameless value.
                 if (m_pos < m_s.size() && m_s[m_pos] == '"') {
-                    std::string text;
-                    if (!ParseString(text)) return nullptr;
+                    std::string_view text;
+                    if (!ParseString(text)) return kFail;
                     if (Eat(':')) {
                         entry.named = true;
-                        entry.name = std::move(text);
-                        entry.value = ParseValue(depth + 1);
-                        if (!entry.value) return nullptr;
+                        entry.name = text;
+                        entry.node = ParseValue(depth + 1);
+                        if (entry.node == kFail) return kFail;
                     } else {
-                        entry.value = std::make_unique<StoredNode>();
-                        entry.value->kind = StoredNode::Kind::String;
-                        entry.value->text = std::move(text);
-                        NoteReference(entry.value.get());
+                        entry.node = NewNode(StoredNode::Kind::String);
+                        m_doc.m_nodes[entry.node].text = text;
+                        if (text.substr(0, kReferencePrefix.size()) == kReferencePrefix) NoteReference(entry.node, text);
                     }
                 } else {
-                    entry.value = ParseValue(depth + 1);
-                    if (!entry.value) return nullptr;
+                    entry.node = ParseValue(depth + 1);
+                    if (entry.node == kFail) return kFail;
                 }
-                if (!TakeBookkeeping(*n, entry, hasLength, declaredLength)) return nullptr;
+                if (entry.named && !entry.name.empty() && entry.name.front() == '$') {
+                    if (!TakeBookkeeping(info, entry)) return kFail;
+                } else {
+                    m_entryStack.push_back(entry);
+                }
                 if (Eat(',')) {
                     if (Eat('}')) break;
                     continue;
                 }
                 if (Eat('}')) break;
-                return Fail("expected ',' or '}'");
+                return FailNode("expected ',' or '}'");
             }
         }
-        if (n->isList && (!hasLength || declaredLength != static_cast<int64_t>(n->listItems.size())))
-            return Fail("list length does not match its content");
-        if (n->id >= 0) m_complete[n->id] = n.get();
+        const uint32_t n = NewNode(StoredNode::Kind::Object);
+        StoredNode& node = m_doc.m_nodes[n];
+        node.id = info.id;
+        node.typeNumber = info.typeNumber;
+        node.typeName = info.typeName;
+        node.firstEntry = static_cast<uint32_t>(m_doc.m_entries.size());
+        node.entryCount = static_cast<uint32_t>(m_entryStack.size() - mark);
+        m_doc.m_entries.insert(m_doc.m_entries.end(), m_entryStack.begin() + static_cast<std::ptrdiff_t>(mark),
+                               m_entryStack.end());
+        m_entryStack.resize(mark);
+        if (info.content != kFail) {
+            const StoredNode& content = m_doc.m_nodes[info.content];
+            node.isList = true;
+            node.firstItem = content.firstItem;
+            node.itemCount = content.itemCount;
+            if (!info.hasLength || info.declaredLength != static_cast<int64_t>(node.itemCount))
+                return FailNode("list length does not match its content");
+        }
+        if (node.id >= 0) m_complete.emplace_back(node.id, n);
         return n;
     }
 
-    bool TakeBookkeeping(StoredNode& n, StoredNode::Entry& entry, bool& hasLength, int64_t& declaredLength) {
-        if (!entry.named || entry.name.empty() || entry.name[0] != '$') {
-            n.entries.push_back(std::move(entry));
-            return true;
-        }
-        const StoredNode& v = *entry.value;
+    bool TakeBookkeeping(ObjectInfo& info, const StoredEntry& entry) {
+        const StoredNode& v = m_doc.m_nodes[entry.node];
         if (entry.name == "$id") {
-            if (v.kind != StoredNode::Kind::Number) return Fail("bad $id") != nullptr;
-            n.id = StoredDocument::ToInt64(v);
+            if (v.kind != StoredNode::Kind::Number) return Fail("bad $id");
+            info.id = StoredDocument::ToInt64(v.text);
         } else if (entry.name == "$type") {
             if (v.kind == StoredNode::Kind::Number) {
-                n.typeNumber = StoredDocument::ToInt64(v);
+                info.typeNumber = StoredDocument::ToInt64(v.text);
             } else if (v.kind == StoredNode::Kind::String) {
                 const auto bar = v.text.find('|');
-                std::string_view num = std::string_view(v.text).substr(0, bar);
-                int64_t t = -1;
-                std::from_chars(num.data(), num.data() + num.size(), t);
-                n.typeNumber = t;
-                if (bar != std::string::npos) n.typeName = v.text.substr(bar + 1);
+                const std::string_view num = v.text.substr(0, bar);
+                std::from_chars(num.data(), num.data() + num.size(), info.typeNumber);
+                if (bar != std::string_view::npos) info.typeName = v.text.substr(bar + 1);
             }
         } else if (entry.name == "$rlength") {
-            if (v.kind != StoredNode::Kind::Number) return Fail("bad $rlength") != nullptr;
-            hasLength = true;
-            declaredLength = StoredDocument::ToInt64(v);
+            if (v.kind != StoredNode::Kind::Number) return Fail("bad $rlength");
+            info.hasLength = true;
+            info.declaredLength = StoredDocument::ToInt64(v.text);
         } else if (entry.name == "$rcontent") {
-            if (v.kind != StoredNode::Kind::Array) return Fail("bad $rcontent") != nullptr;
-            n.isList = true;
-            n.listItems = std::move(entry.value->items);
+            if (v.kind != StoredNode::Kind::Array) return Fail("bad $rcontent");
+            info.content = entry.node;
         }
-        // Other "$" entries are bookkeeping of other writers: skipped.
+        // Other "$" entries are other writers' bookkeeping: skipped.
         return true;
     }
 
-    void NoteReference(const StoredNode* str) {
-        static constexpr std::string_view kPrefix = "$iref:";
-        if (str->text.compare(0, kPrefix.size(), kPrefix) != 0) return;
-        std::string_view num = std::string_view(str->text).substr(kPrefix.size());
+    void NoteReference(uint32_t stringNode, std::string_view text) {
+        const std::string_view num = text.substr(kReferencePrefix.size());
         int64_t id = -1;
         auto r = std::from_chars(num.data(), num.data() + num.size(), id);
         if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return;
-        auto it = m_complete.find(id);
-        if (it != m_complete.end()) m_doc.m_references[str] = it->second;
+        for (auto it = m_complete.rbegin(); it != m_complete.rend(); ++it)
+            if (it->first == id) {
+                m_doc.m_references.emplace_back(stringNode, it->second);
+                return;
+            }
     }
 
+    StoredDocument& m_doc;
     std::string_view m_s;
     size_t m_pos = 0;
     std::string m_error;
-    StoredDocument& m_doc;
-    std::map<int64_t, const StoredNode*> m_complete;
+    std::vector<StoredEntry> m_entryStack;
+    std::vector<uint32_t> m_itemStack;
+    std::vector<std::pair<int64_t, uint32_t>> m_complete;  // finished objects with an id
 };
 
-std::optional<StoredDocument> StoredDocument::Parse(std::string_view text, std::string_view what) {
+std::optional<StoredDocument> StoredDocument::Parse(std::string text, std::string_view what) {
     StoredDocument doc;
-    StoredParser parser(text, doc);
-    doc.m_root = parser.ParseDocument();
-    if (!doc.m_root) {
+    doc.m_text = std::make_unique<std::string>(std::move(text));
+    doc.m_unescaped = std::make_unique<std::deque<std::string>>();
+    // Roughly one node per 24 bytes of our own layout.
+    doc.m_nodes.reserve(doc.m_text->size() / 24 + 4);
+    doc.m_entries.reserve(doc.m_text->size() / 28 + 4);
+    StoredParser parser(doc);
+    if (!parser.ParseDocument()) {
         Log::Warning("Could not read " + std::string(what) + ": " + parser.error() + " at byte " +
                      std::to_string(parser.position()));
         return std::nullopt;
@@ -313,76 +374,85 @@ std::optional<StoredDocument> StoredDocument::Parse(std::string_view text, std::
     return doc;
 }
 
-int64_t StoredDocument::ToInt64(const StoredNode& n) {
-    if (n.kind != StoredNode::Kind::Number) return 0;
+int64_t StoredDocument::ToInt64(std::string_view t) {
     int64_t v = 0;
-    auto r = std::from_chars(n.text.data(), n.text.data() + n.text.size(), v);
-    if (r.ec == std::errc() && r.ptr == n.text.data() + n.text.size()) return v;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return v;
     // Written as a float: truncate toward zero, saturating.
     double d = 0;
-    std::from_chars(n.text.data(), n.text.data() + n.text.size(), d);
-    if (!std::isfinite(d)) return 0;
+    r = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (r.ec == std::errc::result_out_of_range) d = (!t.empty() && t.front() == '-') ? -HUGE_VAL : HUGE_VAL;
+    if (std::isnan(d)) return 0;
     if (d >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
     if (d <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(d);
 }
 
-float StoredDocument::ToFloat(const StoredNode& n) {
-    if (n.kind != StoredNode::Kind::Number) return 0.0f;
+float StoredDocument::ToFloat(std::string_view t) {
     float v = 0;
-    auto r = std::from_chars(n.text.data(), n.text.data() + n.text.size(), v);
-    if (r.ec == std::errc::result_out_of_range) {
-        double d = 0;
-        std::from_chars(n.text.data(), n.text.data() + n.text.size(), d);
-        return d > 0 ? std::numeric_limits<float>::infinity()
-                     : (d < 0 ? -std::numeric_limits<float>::infinity() : 0.0f);
-    }
-    return v;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc::result_out_of_range) return v;
+    // Beyond float: overflow gives an infinity, underflow zero.
+    const bool negative = !t.empty() && t.front() == '-';
+    double d = 0;
+    r = std::from_chars(t.data(), t.data() + t.size(), d);
+    bool overflow;
+    if (r.ec == std::errc::result_out_of_range)
+        overflow = t.find("e-") == std::string_view::npos && t.find("E-") == std::string_view::npos;
+    else
+        overflow = std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max());
+    if (overflow) return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return negative ? -0.0f : 0.0f;
 }
 
-// ---- RecordView ----
+// ---- views ----
+
+const StoredNode* StoredList::Iterator::operator*() const { return &m_doc->m_nodes[m_doc->m_items[m_i]]; }
+
+const StoredNode* RecordView::Member(std::string_view name) const {
+    const StoredEntry* e = m_doc->m_entries.data() + m_node->firstEntry;
+    for (uint32_t i = 0; i < m_node->entryCount; ++i)
+        if (e[i].named && e[i].name == name) return &m_doc->m_nodes[e[i].node];
+    return nullptr;
+}
 
 const StoredNode* RecordView::Resolve(const StoredNode* value) const {
     if (!value) return nullptr;
     if (value->kind == StoredNode::Kind::String) {
-        auto it = m_doc->m_references.find(value);
-        return it == m_doc->m_references.end() ? nullptr : it->second;
+        const auto index = static_cast<uint32_t>(value - m_doc->m_nodes.data());
+        for (const auto& [ref, target] : m_doc->m_references)
+            if (ref == index) return &m_doc->m_nodes[target];
+        return nullptr;
     }
     return value;
 }
 
-bool RecordView::Has(std::string_view name) const { return m_node->Member(name) != nullptr; }
-
-std::optional<std::string> RecordView::String(std::string_view name) const {
-    return AsString(m_node->Member(name));
-}
+std::optional<std::string> RecordView::String(std::string_view name) const { return AsString(Member(name)); }
 
 std::optional<std::string> RecordView::AsString(const StoredNode* element) {
     if (!element || element->kind != StoredNode::Kind::String) return std::nullopt;
-    return element->text;
+    return std::string(element->text);
 }
 
 int32_t RecordView::Int(std::string_view name) const {
-    const StoredNode* v = m_node->Member(name);
-    if (!v) return 0;
-    const int64_t x = StoredDocument::ToInt64(*v);
+    const int64_t x = Int64(name);
     if (x > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (x < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(x);
 }
 
 int64_t RecordView::Int64(std::string_view name) const {
-    const StoredNode* v = m_node->Member(name);
-    return v ? StoredDocument::ToInt64(*v) : 0;
+    const StoredNode* v = Member(name);
+    return v && v->kind == StoredNode::Kind::Number ? StoredDocument::ToInt64(v->text) : 0;
 }
 
 float RecordView::Float(std::string_view name) const {
-    const StoredNode* v = m_node->Member(name);
-    return v ? StoredDocument::ToFloat(*v) : 0.0f;
+    const StoredNode* v = Member(name);
+    return v && v->kind == StoredNode::Kind::Number ? StoredDocument::ToFloat(v->text) : 0.0f;
 }
 
 bool RecordView::Bool(std::string_view name) const {
-    const StoredNode* v = m_node->Member(name);
+    const StoredNode* v = Member(name);
     return v && v->kind == StoredNode::Kind::Bool && v->boolean;
 }
 
@@ -392,23 +462,21 @@ std::optional<RecordView> RecordView::AsRecord(const StoredNode* element) const 
     return RecordView(m_doc, n);
 }
 
-std::optional<RecordView> RecordView::Record(std::string_view name) const {
-    return AsRecord(m_node->Member(name));
-}
+std::optional<RecordView> RecordView::Record(std::string_view name) const { return AsRecord(Member(name)); }
 
-std::optional<std::vector<const StoredNode*>> RecordView::List(std::string_view name) const {
-    const StoredNode* n = Resolve(m_node->Member(name));
+std::optional<StoredList> RecordView::List(std::string_view name) const {
+    const StoredNode* n = Resolve(Member(name));
     if (!n || n->kind != StoredNode::Kind::Object || !n->isList) return std::nullopt;
-    std::vector<const StoredNode*> out;
-    out.reserve(n->listItems.size());
-    for (const auto& item : n->listItems) out.push_back(item.get());
-    return out;
+    return StoredList(m_doc, n->firstItem, n->itemCount);
 }
 
 std::vector<float> RecordView::NamelessFloats() const {
     std::vector<float> out;
-    for (const auto& e : m_node->entries)
-        if (!e.named && e.value->kind == StoredNode::Kind::Number) out.push_back(StoredDocument::ToFloat(*e.value));
+    const StoredEntry* e = m_doc->m_entries.data() + m_node->firstEntry;
+    for (uint32_t i = 0; i < m_node->entryCount; ++i) {
+        const StoredNode& v = m_doc->m_nodes[e[i].node];
+        if (!e[i].named && v.kind == StoredNode::Kind::Number) out.push_back(StoredDocument::ToFloat(v.text));
+    }
     return out;
 }
 
