@@ -46,12 +46,20 @@ void MakeLibrary() {
     }
 }
 
+// What the app pays at start: the first use of the app data loads the library.
 void BM_LoadAllProjects(benchmark::State& state) {
     for (auto _ : state) {
-        cvx::AppData::instance().LoadAllProjects();
+        state.PauseTiming();
+        cvx::AppData::ResetDomain();  // the old library is freed outside the timing
+        state.ResumeTiming();
         benchmark::DoNotOptimize(cvx::AppData::instance().projects().size());
     }
     if (cvx::AppData::instance().projects().size() != kProjects) state.SkipWithError("projects missing");
+}
+
+// A reload while a library is loaded also frees the old one.
+void BM_ReloadAllProjects(benchmark::State& state) {
+    for (auto _ : state) cvx::AppData::instance().ReloadAllProjects();
 }
 
 void BM_ReadProjectFiles(benchmark::State& state) {
@@ -65,6 +73,7 @@ void BM_ReadProjectFiles(benchmark::State& state) {
 
 BENCHMARK(BM_LoadAllProjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadProjectFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAllProjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

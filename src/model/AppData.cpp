@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "model/StoredIds.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/Log.h"
@@ -114,8 +115,7 @@ void AppData::MigrateFromVersion2() {
 
 void AppData::LoadAllProjects() {
     Log::Info("Loading all projects!");
-    std::vector<std::shared_ptr<Project>> list;
-    std::unordered_set<std::string> ids;
+    std::vector<std::filesystem::path> dirs;
     std::error_code ec;
     const auto root = projectsPath();
     if (std::filesystem::is_directory(root, ec)) {
@@ -123,18 +123,28 @@ void AppData::LoadAllProjects() {
              it.increment(ec)) {
             std::error_code dirEc;
             if (!it->is_directory(dirEc)) continue;
-            const std::string name = it->path().filename().string();
-            if (name == IMPORT_SCRATCH_DIRECTORY) continue;
-            auto project = Project::LoadFromFile(it->path());
-            if (!project) continue;
-            if (!ids.insert(project->id()).second) {
-                Log::Warning("Skipping a second project with id " + project->id());
-                continue;
-            }
-            project->MigrateInNeeded();
-            list.push_back(std::move(project));
+            if (it->path().filename() == IMPORT_SCRATCH_DIRECTORY) continue;
+            dirs.push_back(it->path());
         }
         if (ec) Log::Error("Could not read the projects directory " + root.string() + ": " + ec.message());
+    }
+
+    // Reading and parsing are independent per directory and make up the
+    // time of a large library, so they run on the workers; everything that
+    // writes (migrations) stays here, in directory order.
+    std::vector<std::shared_ptr<Project>> loaded(dirs.size());
+    ParallelFor(dirs.size(), [&](size_t i) { loaded[i] = Project::LoadFromFile(dirs[i]); });
+
+    std::vector<std::shared_ptr<Project>> list;
+    std::unordered_set<std::string> ids;
+    for (auto& project : loaded) {
+        if (!project) continue;
+        if (!ids.insert(project->id()).second) {
+            Log::Warning("Skipping a second project with id " + project->id());
+            continue;
+        }
+        project->MigrateInNeeded();
+        list.push_back(std::move(project));
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a->lastEdited() < b->lastEdited(); });

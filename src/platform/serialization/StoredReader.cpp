@@ -39,7 +39,11 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 // failure sets m_error and unwinds with kFail.
 class StoredParser {
 public:
-    explicit StoredParser(StoredDocument& doc) : m_doc(doc), m_s(*doc.m_text) {}
+    explicit StoredParser(StoredDocument& doc) : m_doc(doc), m_s(*doc.m_text), m_scratch(TheScratch()) {
+        m_scratch.entries.clear();
+        m_scratch.items.clear();
+        m_scratch.complete.clear();
+    }
 
     bool ParseDocument() {
         SkipSpace();
@@ -159,6 +163,7 @@ private:
         while (m_pos < m_s.size()) {
             const char c = m_s[m_pos++];
             if (c == '"') {
+                if (!m_doc.m_unescaped) m_doc.m_unescaped = std::make_unique<std::deque<std::string>>();
                 m_doc.m_unescaped->push_back(std::move(s));
                 out = m_doc.m_unescaped->back();
                 return true;
@@ -349,19 +354,30 @@ private:
             }
     }
 
+    // Working stacks, kept per thread so that parsing many files reuses them.
+    struct Scratch {
+        std::vector<StoredEntry> entries;
+        std::vector<uint32_t> items;
+        std::vector<std::pair<int64_t, uint32_t>> complete;  // finished objects with an id
+    };
+    static Scratch& TheScratch() {
+        thread_local Scratch scratch;
+        return scratch;
+    }
+
     StoredDocument& m_doc;
     std::string_view m_s;
     size_t m_pos = 0;
     std::string m_error;
-    std::vector<StoredEntry> m_entryStack;
-    std::vector<uint32_t> m_itemStack;
-    std::vector<std::pair<int64_t, uint32_t>> m_complete;  // finished objects with an id
+    Scratch& m_scratch;
+    std::vector<StoredEntry>& m_entryStack = m_scratch.entries;
+    std::vector<uint32_t>& m_itemStack = m_scratch.items;
+    std::vector<std::pair<int64_t, uint32_t>>& m_complete = m_scratch.complete;
 };
 
 std::optional<StoredDocument> StoredDocument::Parse(std::string text, std::string_view what) {
     StoredDocument doc;
     doc.m_text = std::make_unique<std::string>(std::move(text));
-    doc.m_unescaped = std::make_unique<std::deque<std::string>>();
     // Roughly one node per 24 bytes of our own layout.
     doc.m_nodes.reserve(doc.m_text->size() / 24 + 4);
     doc.m_entries.reserve(doc.m_text->size() / 28 + 4);

@@ -1,0 +1,138 @@
+#include "platform/core/WorkerPool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace cvx {
+
+namespace {
+
+thread_local bool t_insidePiece = false;
+
+// Cores this process may run on (a CPU set or container may allow fewer
+// than the machine has).
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// One call's pieces. Workers hold it by shared pointer, so a straggler from
+// a finished call never touches the next one.
+struct Job {
+    const std::function<void(size_t)>* body = nullptr;
+    size_t count = 0;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> finished{0};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+
+    // Runs pieces until none is left.
+    void Work() {
+        const bool outer = t_insidePiece;
+        t_insidePiece = true;
+        for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                (*body)(i);
+            } catch (...) {
+                std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
+            }
+            finished.fetch_add(1);
+        }
+        t_insidePiece = outer;
+    }
+};
+
+class Pool {
+public:
+    Pool() {
+        const unsigned helpers = std::min(UsableCores(), 16u) - 1;
+        for (unsigned i = 0; i < helpers; ++i) m_threads.emplace_back([this] { WorkerLoop(); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_threads) t.join();
+    }
+
+    size_t threads() const { return m_threads.size() + 1; }
+
+    void Run(size_t count, const std::function<void(size_t)>& body) {
+        std::lock_guard runLock(m_runMutex);  // one call at a time
+        auto job = std::make_shared<Job>();
+        job->body = &body;
+        job->count = count;
+        {
+            std::lock_guard lock(m_mutex);
+            m_job = job;
+        }
+        m_wake.notify_all();
+        job->Work();
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [&] { return job->finished.load() == count; });
+            m_job.reset();
+        }
+        if (job->error) std::rethrow_exception(job->error);
+    }
+
+private:
+    void WorkerLoop() {
+        std::shared_ptr<Job> last;
+        while (true) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stopping || (m_job && m_job != last); });
+                if (m_stopping) return;
+                job = m_job;
+            }
+            job->Work();
+            last = job;
+            {
+                std::lock_guard lock(m_mutex);
+            }
+            m_done.notify_all();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_runMutex;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    std::shared_ptr<Job> m_job;
+    bool m_stopping = false;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+}  // namespace
+
+void ParallelFor(size_t count, const std::function<void(size_t)>& body) {
+    if (count == 0) return;
+    if (count == 1 || t_insidePiece) {
+        for (size_t i = 0; i < count; ++i) body(i);
+        return;
+    }
+    ThePool().Run(count, body);
+}
+
+size_t WorkerCount() { return ThePool().threads(); }
+
+}  // namespace cvx
