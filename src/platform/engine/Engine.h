@@ -1,0 +1,142 @@
+#pragma once
+// The frame loop and the object world.
+//
+// One frame, in this order (what the app's logic relies on):
+//   0. platform polls (camera, audio, file picker, ...)
+//   1. input events are dispatched
+//   2. components enabled since the last frame get Start
+//   3. Update, in creation order
+//   4. routines whose wait is over resume
+//   5. tweens advance
+//   6. LateUpdate
+//   7. layouts marked dirty are rebuilt
+//   8. the "a camera is about to render" notification
+//   9. drawing and present
+//  10. routines waiting for the end of the frame resume, then end-of-frame hooks
+//  11. deferred destroys take effect; a scene activation happens when allowed
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+
+namespace cvx {
+
+enum class FrameStage { Poll, Input, Tweens, Layout, BeforeRender, Render, EndOfFrame, StageCount };
+
+// The progress of an asynchronous scene load. Progress stops at 0.9 until
+// activation is allowed; the switch happens at the end of that frame.
+class AsyncOperation {
+public:
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class Engine;
+    std::string m_scene;
+    float m_progress = 0;
+    bool m_done = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+using TemplateBuilder = std::function<void(GameObject&)>;
+
+class Engine {
+public:
+    ~Engine();
+    static Engine& Instance();
+    // Tests: destroys every object, scene, routine and hook, and starts over
+    // on the given clock.
+    static void Reset(std::shared_ptr<FrameClock> clock = nullptr);
+
+    // Runs one frame.
+    void Step();
+
+    // Frame hooks of the platform layers (UI events, tweens, layout, drawing).
+    using HookId = uint64_t;
+    HookId AddHook(FrameStage stage, std::function<void()> hook);
+    void RemoveHook(HookId id);
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Single mode: the current scene is replaced. None (logged) for an
+    // unknown name.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene& activeScene();
+    Scene& persistentScene() { return *m_persistent; }
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Templates: named builder functions; an instance is made under a
+    // parent (none: the active scene's roots) as its last child.
+    void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    GameObject* Instantiate(const std::string& templateName, GameObject* parent);
+    GameObject* Instantiate(const TemplateBuilder& builder, const std::string& name, GameObject* parent);
+
+    // Destroy at the end of the frame (the disable and destroy callbacks run then).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroy now, callbacks included.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+
+    // Window events.
+    void SendApplicationFocus(bool focus);
+    void SendApplicationQuit();
+    bool quitRequested() const { return m_quitRequested; }
+    void RequestQuit() { m_quitRequested = true; }
+
+    // Every live component, in creation order (for broadcasts).
+    template <class F>
+    void ForEachComponent(F&& f) {
+        const size_t count = m_behaviours.size();
+        for (size_t i = 0; i < count; ++i)
+            if (Component* c = m_behaviours[i]) f(*c);
+    }
+
+    // Building objects without waking them: components added meanwhile get
+    // Awake and OnEnable when the build finishes, all together.
+    void BeginBuild() { ++m_buildDepth; }
+    void EndBuild(GameObject* root);
+    bool building() const { return m_buildDepth > 0; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    Engine();
+
+    void RegisterBehaviour(Component* c);
+    void UnregisterBehaviour(Component* c);
+    void ScheduleStart(Component* c);
+    void RunHooks(FrameStage stage);
+    void RunStarts();
+    void FlushDestroys();
+    void ActivatePendingScene();
+    void DestroySubtreeNow(GameObject* object);
+
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_persistent;
+    std::unordered_map<std::string, SceneBuilder> m_sceneBuilders;
+    std::unordered_map<std::string, TemplateBuilder> m_templates;
+    std::shared_ptr<AsyncOperation> m_pendingLoad;
+
+    std::vector<Component*> m_behaviours;  // creation order; null where destroyed
+    bool m_behavioursHaveHoles = false;
+    std::vector<Ref<Component>> m_pendingStarts;
+    std::vector<ObjectHandle> m_pendingDestroys;
+    struct Hook {
+        HookId id;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_hooks[static_cast<size_t>(FrameStage::StageCount)];
+    HookId m_nextHookId = 1;
+    int m_buildDepth = 0;
+    bool m_quitRequested = false;
+};
+
+}  // namespace cvx
