@@ -3,3 +3,8 @@ find_package(Threads REQUIRED)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
+
+# giflib ships no pkg-config file; CMake's own FindGIF locates header and
+# library and provides the imported target GIF::GIF.
+find_package(GIF 5 REQUIRED)
