@@ -6,3 +6,8 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
     libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
+
+# giflib ships no pkg-config file; CMake's own FindGIF locates header and
+# library and provides the imported target GIF::GIF.
+find_package(GIF 5 REQUIRED)

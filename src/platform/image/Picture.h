@@ -40,6 +40,7 @@ public:
     uint8_t* pixels() { m_mipsValid = 1; return m_levels[0].data(); }
     const uint8_t* pixels() const { return m_levels[0].data(); }
     std::vector<uint8_t>& buffer() { m_mipsValid = 1; return m_levels[0]; }
+    const std::vector<uint8_t>& buffer() const { return m_levels[0]; }
 
     // Pixels of a mip level, built from the levels above when missing or
     // stale. Level 0 is the picture itself. Requires level < mipCount(),

@@ -1,0 +1,135 @@
+// The animated GIF of 50 photo-like 480x270 pictures (a 1080p picture halved
+// twice, as GIF export does) at 5 frames per second: our encoder against
+// FFmpeg's command line with its usual two-pass palette recipe
+// (palettegen, then paletteuse, defaults: one palette for the whole GIF,
+// dithered), reading the same pictures from lossless PPM files.
+//
+// Prints the time ratio (ours over FFmpeg's, both wall-clock, FFmpeg's
+// including its start-up) and the PSNR gain: the mean per-frame PSNR of our
+// GIF minus FFmpeg's, both decoded with giflib and shown as a viewer would.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/GifFrames.h"
+#include "common/RatioMain.h"
+#include "common/SyntheticPhotos.h"
+#include "platform/gif/GifEncoder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int WIDTH = 480;
+constexpr int HEIGHT = 270;
+constexpr int FRAMES = 50;
+constexpr int DELAY = 20;  // hundredths of a second: 5 fps
+
+struct Workload {
+    fs::path dir;
+    std::vector<cvx::PictureData> pictures;
+    fs::path ours() const { return dir / "ours.gif"; }
+    fs::path ffmpeg() const { return dir / "ffmpeg.gif"; }
+};
+
+Workload& Shared() {
+    static Workload w = [] {
+        Workload made;
+        std::string tmpl = (fs::temp_directory_path() / "cvx-bench-gif-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        made.dir = tmpl;
+        for (int i = 0; i < FRAMES; ++i) {
+            made.pictures.push_back(cvx::bench::SyntheticPhoto(WIDTH, HEIGHT, i));
+            char name[32];
+            std::snprintf(name, sizeof name, "frame%03d.ppm", i);
+            std::ofstream out(made.dir / name, std::ios::binary);
+            out << "P6\n" << WIDTH << " " << HEIGHT << "\n255\n";
+            out.write(reinterpret_cast<const char*>(made.pictures.back().pixels()),
+                      static_cast<std::streamsize>(made.pictures.back().LevelByteSize(0)));
+        }
+        return made;
+    }();
+    return w;
+}
+
+std::string EncodeOurs(const Workload& w) {
+    cvx::GifEncoder gif;
+    if (cvx::GifResult r = gif.Open(w.ours()); !r) return r.error();
+    for (const cvx::PictureData& picture : w.pictures)
+        if (cvx::GifResult r = gif.AddFrame(picture, DELAY); !r) return r.error();
+    cvx::GifResult done = gif.Finish();
+    return done ? std::string() : done.error();
+}
+
+std::string EncodeFfmpeg(const Workload& w) {
+    const std::string input = (w.dir / "frame%03d.ppm").string(), output = w.ffmpeg().string();
+    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-framerate", "5",
+                                     "-i", input, "-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse",
+                                     output};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return "cannot start ffmpeg";
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "ffmpeg failed";
+    return {};
+}
+
+void BM_GifOurs(benchmark::State& state) {
+    const Workload& w = Shared();
+    for (auto _ : state)
+        if (std::string error = EncodeOurs(w); !error.empty()) state.SkipWithError(error.c_str());
+}
+
+void BM_GifFfmpeg(benchmark::State& state) {
+    const Workload& w = Shared();
+    for (auto _ : state)
+        if (std::string error = EncodeFfmpeg(w); !error.empty()) state.SkipWithError(error.c_str());
+}
+
+BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GifFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The quality of the two GIFs the benchmarks left (made now if a filter
+// skipped one); false when either cannot be measured.
+bool PrintPsnrGain(const Workload& w) {
+    if (!fs::exists(w.ours()) && !EncodeOurs(w).empty()) return false;
+    if (!fs::exists(w.ffmpeg()) && !EncodeFfmpeg(w).empty()) return false;
+    const double ours = cvx::bench::MeanPsnr(cvx::bench::DecodeShownFrames(w.ours().string()), w.pictures);
+    const double peer = cvx::bench::MeanPsnr(cvx::bench::DecodeShownFrames(w.ffmpeg().string()), w.pictures);
+    if (ours < 0 || peer < 0) return false;
+    std::printf("gif psnr: ours %.2f dB (%ju KB), ffmpeg %.2f dB (%ju KB)\n", ours,
+                static_cast<uintmax_t>(fs::file_size(w.ours()) / 1024), peer,
+                static_cast<uintmax_t>(fs::file_size(w.ffmpeg()) / 1024));
+    std::printf("figure gif_psnr_gain_db %.2f\n", ours - peer);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = cvx::bench::RunWithRatios(argc, argv,
+                                           {{"gif_vs_ffmpeg", "BM_GifOurs/min_time:2.000/real_time",
+                                             "BM_GifFfmpeg/min_time:2.000/real_time"}});
+    Workload& w = Shared();
+    if (!PrintPsnrGain(w)) {
+        std::fprintf(stderr, "figure gif_psnr_gain_db: the GIFs could not be made or measured\n");
+        status = 1;
+    }
+    std::error_code ignored;
+    fs::remove_all(w.dir, ignored);
+    return status;
+}
