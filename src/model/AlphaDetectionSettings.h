@@ -1,6 +1,6 @@
 #pragma once
 // The green-screen key: colour and hue tolerance.
-#include "model/Color.h"
+#include "platform/core/Color.h"
 
 namespace cvx {
 
