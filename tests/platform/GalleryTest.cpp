@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ScopedEnv.h"
 #include "platform/os/Files.h"
 #include "platform/os/Gallery.h"
 #include "platform/os/Guid.h"
@@ -20,26 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets (or, with nullopt, removes) environment variables for one scope.
-class ScopedEnv {
-public:
-    void Set(const char* name, std::optional<std::string> value) {
-        if (!m_saved.count(name)) {
-            const char* old = std::getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        for (const auto& [name, value] : m_saved)
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
+using test::ScopedEnv;
 
 class GalleryTest : public ::testing::Test {
 protected:
