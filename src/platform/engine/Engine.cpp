@@ -253,6 +253,7 @@ void Engine::Step() {
         }
     }
     RoutineScheduler::ResumeDue();
+    m_tweens->Update(Time::deltaTime(), Time::unscaledDeltaTime());
     RunHooks(FrameStage::Tweens);
     {
         const size_t count = m_behaviours.size();

@@ -23,6 +23,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace cvx {
 
@@ -56,6 +57,9 @@ public:
 
     // Runs one frame.
     void Step();
+
+    // The tweens of the app, advanced at step 5.
+    TweenSystem& tweens() { return *m_tweens; }
 
     // Frame hooks of the platform layers (UI events, tweens, layout, drawing).
     using HookId = uint64_t;
@@ -119,6 +123,7 @@ private:
     void ActivatePendingScene();
     void DestroySubtreeNow(GameObject* object);
 
+    std::unique_ptr<TweenSystem> m_tweens = std::make_unique<TweenSystem>();
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::unordered_map<std::string, SceneBuilder> m_sceneBuilders;
