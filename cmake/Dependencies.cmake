@@ -11,3 +11,5 @@ pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 # giflib ships no pkg-config file; CMake's own FindGIF locates header and
 # library and provides the imported target GIF::GIF.
 find_package(GIF 5 REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)

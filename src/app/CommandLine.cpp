@@ -1,12 +1,14 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BuildInfo.h"
 #include "app/ListCommand.h"
+#include "app/WindowApp.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 
@@ -19,6 +21,8 @@ const char* kUsage =
     "\n"
     "Clayvoxen, a stop-motion animation studio.\n"
     "\n"
+    "Without a command the window app opens.\n"
+    "\n"
     "Commands:\n"
     "  list [--json]        print the stored projects, newest first\n"
     "\n"
@@ -27,6 +31,9 @@ const char* kUsage =
     "                       or ~/.local/share/clayvoxen)\n"
     "  --assets-dir DIR     read-only assets (default: the installed or source assets)\n"
     "  --verbose            print informational log lines on stderr\n"
+    "  --screenshot FILE.png [--frames N] [--size WxH]\n"
+    "                       run N frames (default 1) headless at 1280x720 (or WxH)\n"
+    "                       and write what the window would show\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -40,6 +47,8 @@ int UsageError(const std::string& message) {
 int RunCommandLine(int argc, char** argv) {
     std::vector<std::string> rest;
     bool verbose = false;
+    std::string screenshot;
+    int frames = 1, width = 1280, height = 720;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -64,14 +73,31 @@ int RunCommandLine(int argc, char** argv) {
             verbose = true;
             continue;
         }
+        if (a == "--screenshot" || a == "--frames" || a == "--size") {
+            if (i + 1 >= argc) return UsageError(a + " needs a value");
+            const std::string v = argv[++i];
+            if (a == "--screenshot") {
+                screenshot = v;
+            } else if (a == "--frames") {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (*end || n < 1 || n > 1000000) return UsageError("--frames needs a count from 1");
+                frames = static_cast<int>(n);
+            } else if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
+                       width > 16384 || height > 16384) {
+                return UsageError("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+            }
+            continue;
+        }
         rest.push_back(a);
     }
     Log::SetStderrLevel(verbose ? LogLevel::Info : LogLevel::Warning);
 
-    if (rest.empty()) {
-        std::fputs(kUsage, stdout);
-        return 0;
+    if (!screenshot.empty()) {
+        if (!rest.empty()) return UsageError("--screenshot runs the app, not a command");
+        return RunScreenshot(screenshot, frames, width, height);
     }
+    if (rest.empty()) return RunWindowApp();
     const std::string command = rest.front();
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "list") return RunListCommand(args);

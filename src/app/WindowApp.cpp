@@ -1,0 +1,88 @@
+#include "app/WindowApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/AppWorld.h"
+#include "platform/engine/Engine.h"
+#include "platform/os/Log.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSurface.h"
+
+namespace cvx {
+
+namespace {
+
+// Window events of one frame; false once the window was closed.
+bool PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Instance().SendApplicationFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Instance().SendApplicationFocus(false);
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunWindowApp() {
+    auto window = RenderSurface::CreateWindow("Clayvoxen", 1280, 720);
+    if (!window) {
+        std::fprintf(stderr, "clayvoxen: cannot open a window (%s). Is a display available?\n", SDL_GetError());
+        return 1;
+    }
+    RenderSurface::SetCurrent(window.get());
+    StartAppWorld();
+    Engine& engine = Engine::Instance();
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (PumpEvents() && !engine.quitRequested()) {
+        engine.Step();
+        window->Present();
+        // Vsync paces the loop where the driver has it; otherwise wait out
+        // the rest of the frame at the target rate.
+        const int target = std::max(1, Time::targetFrameRate());
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double spent = static_cast<double>(now - last) / ticksPerSecond;
+        const double frame = 1.0 / target;
+        if (spent < frame) SDL_Delay(static_cast<uint32_t>((frame - spent) * 1000.0));
+        last = SDL_GetPerformanceCounter();
+    }
+    // The normal quit path: components hear it (the save hook saves).
+    engine.SendApplicationQuit();
+    StopAppWorld();
+    Engine::Reset();
+    window.reset();
+    SDL_Quit();
+    return 0;
+}
+
+int RunScreenshot(const std::filesystem::path& file, int frames, int width, int height) {
+    auto surface = RenderSurface::CreateOffscreen(width, height);
+    if (!surface) return 1;
+    auto clock = std::make_shared<ManualClock>();
+    Engine::Reset(clock);
+    RenderSurface::SetCurrent(surface.get());
+    StartAppWorld();
+    Picture shot;
+    for (int i = 0; i < std::max(1, frames); ++i) {
+        clock->Advance(1.0 / 60.0);
+        Engine::Instance().Step();
+    }
+    shot = surface->ReadPixels();
+    StopAppWorld();
+    Engine::Reset();
+    RenderSurface::SetCurrent(nullptr);
+    if (!shot || !WritePng(*shot, file)) return 1;
+    return 0;
+}
+
+}  // namespace cvx

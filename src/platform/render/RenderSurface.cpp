@@ -1,0 +1,96 @@
+#include "platform/render/RenderSurface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/os/Log.h"
+
+namespace cvx {
+
+namespace {
+RenderSurface* g_current = nullptr;
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+RenderSurface* RenderSurface::Current() { return g_current; }
+void RenderSurface::SetCurrent(RenderSurface* surface) { g_current = surface; }
+
+RenderSurface::~RenderSurface() {
+    if (g_current == this) g_current = nullptr;
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+std::unique_ptr<RenderSurface> RenderSurface::CreateOffscreen(int width, int height) {
+    std::unique_ptr<RenderSurface> s(new RenderSurface());
+    s->m_surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s->m_surface) {
+        Log::Error(std::string("Cannot make an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    s->m_renderer = SDL_CreateSoftwareRenderer(s->m_surface);
+    if (!s->m_renderer) {
+        Log::Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(s->m_renderer, SDL_BLENDMODE_BLEND);
+    return s;
+}
+
+std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& title, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<RenderSurface> s(new RenderSurface());
+    s->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s->m_window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    s->m_renderer = SDL_CreateRenderer(s->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s->m_renderer) s->m_renderer = SDL_CreateRenderer(s->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s->m_renderer) {
+        Log::Error(std::string("Cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(s->m_renderer, SDL_BLENDMODE_BLEND);
+    return s;
+}
+
+int RenderSurface::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return w;
+}
+
+int RenderSurface::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return h;
+}
+
+void RenderSurface::Clear(Color c) {
+    SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderClear(m_renderer);
+}
+
+void RenderSurface::Present() {
+    if (m_window) SDL_RenderPresent(m_renderer);
+}
+
+Picture RenderSurface::ReadPixels(Picture into) const {
+    const int w = width(), h = height();
+    if (!into) into = CreatePicture(w, h, PixelFormat::RGB24, false);
+    into->Reinitialize(w, h, PixelFormat::RGB24, false);
+    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, into->pixels(), w * 3) != 0) {
+        Log::Error(std::string("Cannot read the frame: ") + SDL_GetError());
+        return {};
+    }
+    return into;
+}
+
+}  // namespace cvx
