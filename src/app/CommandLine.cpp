@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/CamerasCommand.h"
 #include "app/ListCommand.h"
+#include "platform/camera/CameraSource.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 
@@ -21,11 +23,22 @@ const char* kUsage =
     "\n"
     "Commands:\n"
     "  list [--json]        print the stored projects, newest first\n"
+    "  cameras              list the webcams found, what each offers, and why a\n"
+    "                       device is not used\n"
+    "  cameras --test [--seconds S] [--size WxH] [--fps N]\n"
+    "                       open the camera the app would use (or the one given\n"
+    "                       with --camera) and report the pictures and the rate\n"
+    "                       it delivers (default 3 s, 1280x720, 30 fps)\n"
     "\n"
     "Options:\n"
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
     "                       or ~/.local/share/clayvoxen)\n"
     "  --assets-dir DIR     read-only assets (default: the installed or source assets)\n"
+    "  --camera SPEC        the camera to use: synthetic (a studio scene of ours),\n"
+    "                       v4l2:/dev/videoN, lavfi:GRAPH (an FFmpeg test source,\n"
+    "                       e.g. lavfi:testsrc2=size=640x480:rate=30) or folder:DIR\n"
+    "                       (its JPEG pictures, in name order); default: the first\n"
+    "                       webcam, the studio scene when there is none\n"
     "  --verbose            print informational log lines on stderr\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
@@ -60,6 +73,14 @@ int RunCommandLine(int argc, char** argv) {
                 Paths::SetAssetsDirOverride(dir);
             continue;
         }
+        if (a == "--camera") {
+            if (i + 1 >= argc) return UsageError("--camera needs a camera");
+            std::string error;
+            auto source = ParseCameraSource(argv[++i], &error);
+            if (!source) return UsageError(error);
+            CameraSetting::SetSource(std::move(source));
+            continue;
+        }
         if (a == "--verbose") {
             verbose = true;
             continue;
@@ -75,6 +96,7 @@ int RunCommandLine(int argc, char** argv) {
     const std::string command = rest.front();
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "list") return RunListCommand(args);
+    if (command == "cameras") return RunCamerasCommand(args);
     return UsageError("unknown command '" + command + "'");
 }
 
