@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/CamerasCommand.h"
 #include "app/ListCommand.h"
 #include "app/WindowApp.h"
+#include "platform/camera/CameraSource.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 
@@ -25,11 +27,22 @@ const char* kUsage =
     "\n"
     "Commands:\n"
     "  list [--json]        print the stored projects, newest first\n"
+    "  cameras              list the webcams found, what each offers, and why a\n"
+    "                       device is not used\n"
+    "  cameras --test [--seconds S] [--size WxH] [--fps N]\n"
+    "                       open the camera the app would use (or the one given\n"
+    "                       with --camera) and report the pictures and the rate\n"
+    "                       it delivers (default 3 s, 1280x720, 30 fps)\n"
     "\n"
     "Options:\n"
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
     "                       or ~/.local/share/clayvoxen)\n"
     "  --assets-dir DIR     read-only assets (default: the installed or source assets)\n"
+    "  --camera SPEC        the camera to use: synthetic (a studio scene of ours),\n"
+    "                       v4l2:/dev/videoN, lavfi:GRAPH (an FFmpeg test source,\n"
+    "                       e.g. lavfi:testsrc2=size=640x480:rate=30) or folder:DIR\n"
+    "                       (its JPEG pictures, in name order); default: the first\n"
+    "                       webcam, the studio scene when there is none\n"
     "  --verbose            print informational log lines on stderr\n"
     "  --screenshot FILE.png [--frames N] [--size WxH]\n"
     "                       run N frames (default 1) headless at 1280x720 (or WxH)\n"
@@ -69,11 +82,21 @@ int RunCommandLine(int argc, char** argv) {
                 Paths::SetAssetsDirOverride(dir);
             continue;
         }
+        if (a == "--camera") {
+            if (i + 1 >= argc) return UsageError("--camera needs a camera");
+            std::string error;
+            auto source = ParseCameraSource(argv[++i], &error);
+            if (!source) return UsageError(error);
+            CameraSetting::SetSource(std::move(source));
+            continue;
+        }
         if (a == "--verbose") {
             verbose = true;
             continue;
         }
-        if (a == "--screenshot" || a == "--frames" || a == "--size") {
+        // --frames and --size belong to --screenshot; after a command word
+        // they are that command's own.
+        if (a == "--screenshot" || (rest.empty() && (a == "--frames" || a == "--size"))) {
             if (i + 1 >= argc) return UsageError(a + " needs a value");
             const std::string v = argv[++i];
             if (a == "--screenshot") {
@@ -101,6 +124,7 @@ int RunCommandLine(int argc, char** argv) {
     const std::string command = rest.front();
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "list") return RunListCommand(args);
+    if (command == "cameras") return RunCamerasCommand(args);
     return UsageError("unknown command '" + command + "'");
 }
 

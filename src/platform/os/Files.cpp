@@ -13,15 +13,14 @@ namespace {
 // Plain POSIX reads: stream reads of a directory or a failing device throw
 // from inside the standard library instead of reporting an error.
 template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::filesystem::path& path) {
+bool ReadWholeInto(const std::filesystem::path& path, Buffer& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
-    Buffer out;
     out.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     while (true) {
@@ -30,13 +29,20 @@ std::optional<Buffer> ReadWhole(const std::filesystem::path& path) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
-            return std::nullopt;
+            return false;
         }
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
     out.resize(got);
+    return true;
+}
+
+template <class Buffer>
+std::optional<Buffer> ReadWhole(const std::filesystem::path& path) {
+    Buffer out;
+    if (!ReadWholeInto(path, out)) return std::nullopt;
     return out;
 }
 }  // namespace
@@ -46,6 +52,10 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
 }
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& path) { return ReadWhole<std::string>(path); }
+
+bool ReadFileBytesInto(const std::filesystem::path& path, std::vector<uint8_t>& into) {
+    return ReadWholeInto(path, into);
+}
 
 namespace {
 bool Fail(std::string* error, const std::string& what, int err) {

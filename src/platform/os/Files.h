@@ -11,6 +11,10 @@ namespace cvx {
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
+// The same into a buffer that is reused from call to call (its allocation is
+// kept when large enough). False when the file cannot be read; `into` is
+// then undefined.
+bool ReadFileBytesInto(const std::filesystem::path& path, std::vector<uint8_t>& into);
 
 // Writes a temporary file beside `path`, flushes and fsyncs it, then renames
 // it over `path`: a crash leaves either the old or the new file, never a torn
