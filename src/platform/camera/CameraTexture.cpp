@@ -1,5 +1,7 @@
 #include "platform/camera/CameraTexture.h"
 
+#include <vector>
+
 #include "platform/camera/FfmpegFrameSource.h"
 #include "platform/camera/FolderFrameSource.h"
 #include "platform/camera/SyntheticFrameSource.h"
@@ -34,6 +36,14 @@ CameraTexture::CameraTexture(const CameraDevice& device, int requestedWidth, int
     m_deviceName = device.name;
 }
 
+namespace {
+// The live camera textures, polled once a frame (main thread only).
+std::vector<CameraTexture*>& LiveTextures() {
+    static std::vector<CameraTexture*> live;
+    return live;
+}
+}  // namespace
+
 CameraTexture::CameraTexture(const CameraSource& source, int requestedWidth, int requestedHeight, int requestedFPS)
     : m_deviceName(source.spec()),
       m_factory([source, requestedWidth, requestedHeight, requestedFPS] {
@@ -41,12 +51,23 @@ CameraTexture::CameraTexture(const CameraSource& source, int requestedWidth, int
       }),
       m_requestedWidth(requestedWidth),
       m_requestedHeight(requestedHeight),
-      m_requestedFPS(requestedFPS) {}
+      m_requestedFPS(requestedFPS) {
+    LiveTextures().push_back(this);
+}
 
 CameraTexture::CameraTexture(std::string deviceName, SourceFactory factory)
-    : m_deviceName(std::move(deviceName)), m_factory(std::move(factory)) {}
+    : m_deviceName(std::move(deviceName)), m_factory(std::move(factory)) {
+    LiveTextures().push_back(this);
+}
 
-CameraTexture::~CameraTexture() { Stop(); }
+CameraTexture::~CameraTexture() {
+    Stop();
+    std::erase(LiveTextures(), this);
+}
+
+void CameraTexture::UpdateAll() {
+    for (CameraTexture* t : LiveTextures()) t->Update();
+}
 
 void CameraTexture::Play() {
     if (m_playing) return;

@@ -79,6 +79,9 @@ public:
     // Once per frame on the main thread: takes over the newest picture, if
     // one arrived since the last call, and sets didUpdateThisFrame.
     void Update();
+    // Update on every live camera texture; the frame loop calls it once per
+    // frame before the components' Update.
+    static void UpdateAll();
 
     bool isPlaying() const { return m_playing; }
     // A new picture was taken over by this frame's Update.
