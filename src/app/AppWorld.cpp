@@ -1,5 +1,6 @@
 #include "app/AppWorld.h"
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/engine/Engine.h"
 #include "platform/os/FilePicker.h"
@@ -18,6 +19,7 @@ void StartAppWorld() {
     // Devices hand over what their threads gathered, before any component runs.
     g_pollHook = engine.AddHook(FrameStage::Poll, [] {
         CameraTexture::UpdateAll();
+        AudioOutput::Poll();
         Permissions::DispatchAnswers();
         FilePicker::Shared().Poll();
     });
@@ -28,6 +30,7 @@ void StartAppWorld() {
 }
 
 void StopAppWorld() {
+    AudioOutput::Shutdown();
     Engine::Instance().RemoveHook(g_drawHook);
     Engine::Instance().RemoveHook(g_pollHook);
     g_drawHook = g_pollHook = 0;
