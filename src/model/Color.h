@@ -1,9 +1,3 @@
 #pragma once
-
-namespace cvx {
-// An RGBA colour with float channels in 0..1.
-struct Color {
-    float r = 0, g = 0, b = 0, a = 0;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-}  // namespace cvx
+// The colour type is shared with the platform's UI.
+#include "platform/core/Color.h"

@@ -1,0 +1,33 @@
+#pragma once
+// A 2D vector of floats: positions, sizes and offsets in the UI.
+#include <cmath>
+
+namespace cvx {
+
+struct Vec2 {
+    float x = 0, y = 0;
+
+    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
+    friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+    friend Vec2 operator*(float s, Vec2 a) { return {a.x * s, a.y * s}; }
+    friend Vec2 operator/(Vec2 a, float s) { return {a.x / s, a.y / s}; }
+    friend bool operator==(Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; }
+
+    float operator[](int axis) const { return axis == 0 ? x : y; }
+    float& operator[](int axis) { return axis == 0 ? x : y; }
+
+    float SqrLength() const { return x * x + y * y; }
+    float Length() const { return std::sqrt(SqrLength()); }
+};
+
+// Component-wise product.
+inline Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+}  // namespace cvx
