@@ -1,16 +1,12 @@
 #pragma once
-// A pair of floats: UI positions, sizes, scales and offsets.
+// A 2D vector of floats: UI positions, sizes, scales and offsets.
+#include <cmath>
+
 namespace cvx {
 
 struct Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
+    float x = 0, y = 0;
 
-    friend constexpr bool operator==(Vec2, Vec2) = default;
-    friend constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-    friend constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-    friend constexpr Vec2 operator*(Vec2 v, float s) { return {v.x * s, v.y * s}; }
-    friend constexpr Vec2 operator*(float s, Vec2 v) { return {v.x * s, v.y * s}; }
     constexpr Vec2& operator+=(Vec2 o) {
         x += o.x;
         y += o.y;
@@ -21,6 +17,29 @@ struct Vec2 {
         y -= o.y;
         return *this;
     }
+    constexpr Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    friend constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend constexpr Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
+    friend constexpr Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+    friend constexpr Vec2 operator*(float s, Vec2 a) { return {a.x * s, a.y * s}; }
+    friend constexpr Vec2 operator/(Vec2 a, float s) { return {a.x / s, a.y / s}; }
+    friend constexpr bool operator==(Vec2, Vec2) = default;
+
+    constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
+    constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
+
+    constexpr float SqrLength() const { return x * x + y * y; }
+    float Length() const { return std::sqrt(SqrLength()); }
 };
+
+// Component-wise product.
+constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 }  // namespace cvx

@@ -48,10 +48,15 @@ protected:
     virtual void OnApplicationQuit() {}
     // The object was moved under another parent.
     virtual void OnTransformParentChanged() {}
+    // A child of the object was added, removed or moved among its siblings.
+    virtual void OnTransformChildrenChanged() {}
+    // The size of the object's UI rectangle changed (platform/ui).
+    virtual void OnRectTransformDimensionsChange() {}
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class RectTransform;
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;

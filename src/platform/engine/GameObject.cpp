@@ -99,7 +99,9 @@ GameObject* GameObject::CreateChild(std::string childName) {
     auto child = std::unique_ptr<GameObject>(new GameObject(std::move(childName)));
     child->m_parent = this;
     m_children.push_back(std::move(child));
-    return m_children.back().get();
+    GameObject* made = m_children.back().get();
+    NotifyChildrenChanged();
+    return made;
 }
 
 int GameObject::GetSiblingIndex() const {
@@ -121,6 +123,14 @@ void GameObject::SetSiblingIndex(int index) {
     siblings->erase(siblings->begin() + from);
     const int to = std::clamp(index, 0, static_cast<int>(siblings->size()));
     siblings->insert(siblings->begin() + to, std::move(self));
+    if (m_parent && to != from) m_parent->NotifyChildrenChanged();
+}
+
+void GameObject::NotifyChildrenChanged() {
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        if (c->isActiveAndEnabled()) c->OnTransformChildrenChanged();
+    }
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -132,7 +142,9 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
         std::unique_ptr<GameObject> self = std::move(*it);
         siblings.erase(it);
+        GameObject* old = m_parent;
         m_parent = nullptr;
+        old->NotifyChildrenChanged();
         return self;
     }
     if (m_scene) {
@@ -157,6 +169,7 @@ void GameObject::SetParent(GameObject* newParent) {
     if (newParent) {
         self->m_parent = newParent;
         newParent->m_children.push_back(std::move(self));
+        newParent->NotifyChildrenChanged();
     } else if (home) {
         home->Adopt(std::move(self));
     }

@@ -101,6 +101,8 @@ private:
     // Disable and destroy callbacks of this subtree, children first.
     void RunDestroyCallbacks();
     std::unique_ptr<GameObject> DetachFromParent();
+    // OnTransformChildrenChanged to the active components of this object.
+    void NotifyChildrenChanged();
 
     std::string m_name;
     bool m_activeSelf = true;

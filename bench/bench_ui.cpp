@@ -1,0 +1,132 @@
+// The UI tree under load: a canvas with a scrolling list of 400 cells of
+// five graphics each (2,000 rectangles). Ray casts through the tree (masks,
+// groups, rotation) are compared with the bare minimum for the same answer,
+// a hit test over the graphics' screen rectangles kept in a flat array; the
+// draw walk, a full layout rebuild and an idle frame are timed alongside.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "common/RatioMain.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutRebuilder.h"
+#include "platform/ui/Raycaster.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTraversal.h"
+
+namespace {
+
+using namespace cvx;
+
+RectTransform* Box(RectTransform* parent, Rect box) {
+    auto* rt = parent->gameObject().CreateChild("box")->AddComponent<RectTransform>();
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0, 0});
+    rt->setAnchoredPosition(box.min());
+    rt->setSizeDelta(box.size());
+    return rt;
+}
+
+struct Scene {
+    RectTransform* content = nullptr;
+    std::vector<Rect> flat;  // the graphics' screen rectangles, back to front
+
+    Scene() {
+        Engine::Reset(std::make_shared<ManualClock>());
+        Engine& engine = Engine::Instance();
+        GameObject* root = engine.activeScene().CreateGameObject("Canvas");
+        auto* canvas = root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        root->AddComponent<CanvasScaler>();
+        engine.activeScene().CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+        RectTransform* view = Box(canvas, {0, 0, 600, 1000});
+        view->gameObject().AddComponent<Image>();
+        view->gameObject().AddComponent<RectMask2D>();
+        auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+        content = view->gameObject().CreateChild("content")->AddComponent<RectTransform>();
+        content->setAnchors({0, 1}, {1, 1});
+        content->setPivot({0, 1});
+        content->gameObject().AddComponent<VerticalLayoutGroup>()->setSpacing(4);
+        content->gameObject().AddComponent<ContentSizeFitter>()->setVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+        scroll->setContent(content);
+        for (int i = 0; i < 400; ++i) {
+            RectTransform* cell = Box(content, {0, 0, 600, 60});
+            cell->gameObject().AddComponent<Image>();
+            cell->gameObject().AddComponent<HorizontalLayoutGroup>()->setChildForceExpandWidth(false);
+            for (int k = 0; k < 3; ++k) Box(cell, {0, 0, 40, 40})->gameObject().AddComponent<Image>();
+            Box(cell, {0, 0, 200, 40})->gameObject().AddComponent<Text>()->setText("cell");
+        }
+        for (int i = 0; i < 3; ++i) engine.Step();
+        UiTraversal::ForEachGraphicInDrawOrder(
+            [&](const UiGraphicVisit& v) { flat.push_back(UiTraversal::ScreenBounds(v.state.world, v.state.rect)); });
+    }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+constexpr Vec2 kPoint{300, 500};
+
+void BM_UiRaycastAll(benchmark::State& state) {
+    std::vector<RaycastResult> hits;
+    hits.reserve(16);
+    for (auto _ : state) {
+        Raycaster::RaycastAll(kPoint, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+
+void BM_FlatRectHitTest(benchmark::State& state) {
+    const std::vector<Rect>& flat = TheScene().flat;
+    std::vector<size_t> hits;
+    hits.reserve(16);
+    for (auto _ : state) {
+        hits.clear();
+        for (size_t i = 0; i < flat.size(); ++i)
+            if (flat[i].Contains(kPoint)) hits.push_back(i);
+        std::reverse(hits.begin(), hits.end());
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+
+void BM_UiDrawWalk(benchmark::State& state) {
+    GraphicDrawData data;
+    for (auto _ : state) {
+        UiTraversal::ForEachGraphicInDrawOrder([&](const UiGraphicVisit& v) { v.graphic.PopulateDrawData(data, v.state.rect); });
+        benchmark::DoNotOptimize(&data);
+    }
+}
+
+void BM_UiLayoutRebuild(benchmark::State& state) {
+    for (auto _ : state) LayoutRebuilder::ForceRebuildLayoutImmediate(*TheScene().content);
+}
+
+void BM_UiIdleFrame(benchmark::State& state) {
+    for (auto _ : state) Engine::Instance().Step();
+}
+
+BENCHMARK(BM_UiRaycastAll)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatRectHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiDrawWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TheScene();  // built before any timing
+    const int status =
+        cvx::bench::RunWithRatios(argc, argv, {{"ui_raycast_vs_flat_rects", "BM_UiRaycastAll", "BM_FlatRectHitTest"}});
+    cvx::Engine::Reset();  // tear the scene down while the object registry still exists
+    return status;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The enabled canvases and the draw order of their lists.
+#include <cstdint>
+#include <vector>
+
+namespace cvx {
+
+class Canvas;
+
+class CanvasRegistry {
+public:
+    static void Add(Canvas* canvas);
+    static void Remove(Canvas* canvas);
+    // Something that the order depends on changed (a canvas moved, its
+    // sorting changed); the order is worked out again when next asked for.
+    static void MarkOrderDirty() { s_orderDirty = true; }
+    // The canvases that start a draw list, back to front: top-level ones
+    // and nested ones with their own sorting, every canvas above them
+    // enabled and their objects active.
+    static const std::vector<Canvas*>& SortedCanvases();
+    // Top-level canvases fit themselves to the new screen.
+    static void OnScreenChanged();
+    static uint64_t NextRaiseSerial() { return ++s_serial; }
+
+private:
+    static std::vector<Canvas*>& Enabled();
+    static std::vector<Canvas*> s_sorted;
+    static bool s_orderDirty;
+    static uint64_t s_serial;
+};
+
+}  // namespace cvx
