@@ -140,13 +140,13 @@ TweenHandle TweenSystem::To(TweenTarget target, Vec2Property property, Vec2 to, 
     return {index, slot.generation};
 }
 
-TweenHandle TweenSystem::AxisTo(TweenTarget target, Vec2Property property, Axis axis, float to, float duration,
+TweenHandle TweenSystem::AxisTo(TweenTarget target, Vec2Property property, VecAxis axis, float to, float duration,
                                 TweenOptions options) {
     if (m_closing || !property.get || !property.set) {
         if (!m_closing) Log::Warning("Tween not started: its property lacks a getter or a setter");
         return {};
     }
-    std::uint32_t index = Acquire(axis == Axis::X ? Kind::AxisX : Kind::AxisY, target, duration, options);
+    std::uint32_t index = Acquire(axis == VecAxis::X ? Kind::AxisX : Kind::AxisY, target, duration, options);
     Slot& slot = At(index);
     slot.getVec2 = std::move(property.get);
     slot.setVec2 = std::move(property.set);

@@ -45,7 +45,8 @@ enum class TweenClock : std::int32_t {
     Real = 1,  // unscaled: keeps its pace when the game slows or pauses
 };
 
-enum class Axis : std::int32_t { X = 0, Y = 1 };
+// One component of a 2-vector.
+enum class VecAxis : std::int32_t { X = 0, Y = 1 };
 
 struct TweenOptions {
     Ease ease = Ease::OutQuad;  // a punch has its own shape and ignores it
@@ -81,7 +82,7 @@ public:
     TweenHandle To(TweenTarget target, Vec2Property property, Vec2 to, float duration, TweenOptions options = {});
     // Moves one component of a vector; the other is read fresh every frame
     // and written back unchanged, so something else may drive it meanwhile.
-    TweenHandle AxisTo(TweenTarget target, Vec2Property property, Axis axis, float to, float duration,
+    TweenHandle AxisTo(TweenTarget target, Vec2Property property, VecAxis axis, float to, float duration,
                        TweenOptions options = {});
     // Pushes the value by `strength` and lets it spring back to where it
     // started (see PunchOffset). On completion it is exactly the start value.

@@ -11,7 +11,7 @@ TweenHandle MoveAnchored(TweenSystem& tweens, TweenTarget target, Vec2Property a
 
 TweenHandle MoveAnchoredX(TweenSystem& tweens, TweenTarget target, Vec2Property anchoredPosition, float x,
                           float duration, TweenOptions options) {
-    return tweens.AxisTo(std::move(target), std::move(anchoredPosition), Axis::X, x, duration, std::move(options));
+    return tweens.AxisTo(std::move(target), std::move(anchoredPosition), VecAxis::X, x, duration, std::move(options));
 }
 
 TweenHandle ResizeTo(TweenSystem& tweens, TweenTarget target, Vec2Property size, Vec2 to, float duration,
