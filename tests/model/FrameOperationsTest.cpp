@@ -150,6 +150,12 @@ TEST_F(FrameOperationsTest, CorruptFileGivesNoneAndLeavesThePictureToReplace) {
     EXPECT_EQ(toReplace->width(), 6);
     EXPECT_EQ(toReplace->height(), 5);
     EXPECT_EQ(PixelsOf(*toReplace), before);
+    // One damaged file must not spoil the decoder for the files after it.
+    const fs::path good = m_dir / "good.jpg";
+    ASSERT_TRUE(FrameOperations::SaveTextureToFile(Gradient(64, 64), good));
+    Picture loaded = FrameOperations::LoadTextureFromFile(good);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->width(), 64);
 }
 
 TEST(GenerateThumbnail, HalvesUntilThePixelCountFits) {

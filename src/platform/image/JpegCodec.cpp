@@ -76,15 +76,36 @@ std::optional<std::vector<uint8_t>> Encode(const PictureData& picture, int quali
         unsigned long size = bound;
         const int pitch = width * BytesPerPixel(picture.format());
         if (tjCompress2(state.compressor, picture.pixels(), width, pitch, height, pixelFormat, &out, &size,
-                        subsampling, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC) != 0)
-            return Fail<Result>(error, LibraryError(state.compressor));
+                        subsampling, std::clamp(quality, 1, 100), TJFLAG_NOREALLOC) != 0) {
+            Result failed = Fail<Result>(error, LibraryError(state.compressor));
+            tjDestroy(state.compressor);  // a failed handle is not reused (see Decode)
+            state.compressor = nullptr;
+            return failed;
+        }
         return std::vector<uint8_t>(out, out + size);
     } catch (const std::bad_alloc&) {
         return Fail<Result>(error, "out of memory encoding a JPEG");
     }
 }
 
+namespace {
+// After a failure TurboJPEG can leave a handle in a state where every later
+// call fails ("Improper call to JPEG library"): start the next one afresh.
+Picture DecodeOnce(std::span<const uint8_t> bytes, const Picture& reuse, bool newWithMipChain, std::string* error);
+}  // namespace
+
 Picture Decode(std::span<const uint8_t> bytes, const Picture& reuse, bool newWithMipChain, std::string* error) {
+    Picture result = DecodeOnce(bytes, reuse, newWithMipChain, error);
+    ThreadState& state = State();
+    if (!result && state.decompressor) {
+        tjDestroy(state.decompressor);
+        state.decompressor = nullptr;
+    }
+    return result;
+}
+
+namespace {
+Picture DecodeOnce(std::span<const uint8_t> bytes, const Picture& reuse, bool newWithMipChain, std::string* error) {
     if (bytes.empty()) return Fail<Picture>(error, "no data");
     ThreadState& state = State();
     if (!state.decompressor && !(state.decompressor = tjInitDecompress()))
@@ -131,5 +152,6 @@ Picture Decode(std::span<const uint8_t> bytes, const Picture& reuse, bool newWit
                                         std::to_string(height) + " JPEG");
     }
 }
+}  // namespace
 
 }  // namespace cvx::JpegCodec
