@@ -9,6 +9,10 @@ namespace cvx {
 
 namespace {
 std::unique_ptr<Engine>& Slot() {
+    // The object registry and the routines must outlive the engine at exit:
+    // making their statics first makes them go last.
+    (void)ObjectRegistry::LiveCount();
+    (void)RoutineScheduler::Count();
     static std::unique_ptr<Engine> engine;
     return engine;
 }
@@ -211,22 +215,34 @@ GameObject* Engine::Instantiate(const TemplateBuilder& builder, const std::strin
 
 Engine::HookId Engine::AddHook(FrameStage stage, std::function<void()> hook) {
     const HookId id = m_nextHookId++;
-    m_hooks[static_cast<size_t>(stage)].push_back({id, std::move(hook)});
+    if (m_runningHooks > 0)
+        m_addedHooks.emplace_back(stage, Hook{id, std::move(hook)});
+    else
+        m_hooks[static_cast<size_t>(stage)].push_back({id, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveHook(HookId id) {
     for (auto& list : m_hooks)
         for (auto& h : list)
-            if (h.id == id) h.fn = nullptr;  // removed safely even while hooks run
+            if (h.id == id) h.removed = true;
+    for (auto& [stage, h] : m_addedHooks)
+        if (h.id == id) h.removed = true;
+    if (m_runningHooks == 0)
+        for (auto& list : m_hooks) std::erase_if(list, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::RunHooks(FrameStage stage) {
     auto& list = m_hooks[static_cast<size_t>(stage)];
-    const size_t count = list.size();
-    for (size_t i = 0; i < count && i < list.size(); ++i)
-        if (list[i].fn) list[i].fn();
-    std::erase_if(list, [](const Hook& h) { return !h.fn; });
+    ++m_runningHooks;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!list[i].removed) list[i].fn();
+    --m_runningHooks;
+    if (m_runningHooks > 0) return;
+    std::erase_if(list, [](const Hook& h) { return h.removed; });
+    for (auto& [s, h] : m_addedHooks)
+        if (!h.removed) m_hooks[static_cast<size_t>(s)].push_back(std::move(h));
+    m_addedHooks.clear();
 }
 
 void Engine::RunStarts() {

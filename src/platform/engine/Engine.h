@@ -137,8 +137,13 @@ private:
     struct Hook {
         HookId id;
         std::function<void()> fn;
+        bool removed = false;
     };
+    // Hooks added while hooks run wait here, so a running hook is never
+    // moved or destroyed under itself.
     std::vector<Hook> m_hooks[static_cast<size_t>(FrameStage::StageCount)];
+    std::vector<std::pair<FrameStage, Hook>> m_addedHooks;
+    int m_runningHooks = 0;
     HookId m_nextHookId = 1;
     int m_buildDepth = 0;
     bool m_quitRequested = false;

@@ -186,3 +186,25 @@ TEST_F(ObjectLifecycle, FocusAndQuitReachComponents) {
 
 }  // namespace
 }  // namespace cvx
+
+namespace cvx {
+namespace {
+
+class FrameHooks : public test::EngineTest {};
+
+TEST_F(FrameHooks, HooksMayRemoveThemselvesAndAddOthersWhileRunning) {
+    std::vector<std::string> seen;
+    Engine::HookId self = 0;
+    self = engine().AddHook(FrameStage::Layout, [&] {
+        seen.push_back("self");
+        engine().RemoveHook(self);  // its own function must survive this call
+        engine().AddHook(FrameStage::Layout, [&] { seen.push_back("added"); });
+    });
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"self"}));  // the new one starts next frame
+    Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"self", "added"}));
+}
+
+}  // namespace
+}  // namespace cvx
