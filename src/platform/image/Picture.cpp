@@ -1,6 +1,7 @@
 #include "platform/image/Picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace cvx {
@@ -23,9 +24,31 @@ const char* PixelFormatName(PixelFormat format) {
     return "Unknown";
 }
 
-PictureData::PictureData(int width, int height, PixelFormat format, bool mipChain) {
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+}
+
+PictureData::PictureData(int width, int height, PixelFormat format, bool mipChain) : m_serial(g_nextSerial.fetch_add(1)) {
     m_levels.resize(1);
     Reinitialize(width, height, format, mipChain);
+}
+
+PictureData::PictureData(const PictureData& o)
+    : m_width(o.m_width), m_height(o.m_height), m_format(o.m_format), m_mipChain(o.m_mipChain),
+      m_levels(o.m_levels), m_mipsValid(o.m_mipsValid), m_serial(g_nextSerial.fetch_add(1)) {}
+
+PictureData& PictureData::operator=(const PictureData& o) {
+    if (this != &o) {
+        m_width = o.m_width;
+        m_height = o.m_height;
+        m_format = o.m_format;
+        m_mipChain = o.m_mipChain;
+        m_levels = o.m_levels;
+        m_mipsValid = o.m_mipsValid;
+        m_serial = g_nextSerial.fetch_add(1);
+        ++m_version;
+    }
+    return *this;
 }
 
 int PictureData::FullMipCount(int width, int height) {
@@ -54,7 +77,7 @@ void PictureData::Reinitialize(int width, int height, PixelFormat format, bool m
     m_format = format;
     m_mipChain = mipChain;
     m_levels[0].resize(LevelByteSize(0));
-    m_mipsValid = 1;
+    Touch();
 }
 
 const uint8_t* PictureData::Level(int level, bool allowBeyondChain) {

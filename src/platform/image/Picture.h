@@ -23,6 +23,11 @@ const char* PixelFormatName(PixelFormat format);
 class PictureData {
 public:
     PictureData(int width, int height, PixelFormat format, bool mipChain);
+    // A copy is another picture: it gets its own serial.
+    PictureData(const PictureData& other);
+    PictureData& operator=(const PictureData& other);
+    PictureData(PictureData&&) noexcept = default;
+    PictureData& operator=(PictureData&&) noexcept = default;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -36,10 +41,17 @@ public:
     int LevelHeight(int level) const;
     size_t LevelByteSize(int level) const;
 
-    // Level 0 pixels. Writing into them marks the mip levels stale.
-    uint8_t* pixels() { m_mipsValid = 1; return m_levels[0].data(); }
+    // Level 0 pixels. Writing into them marks the mip levels stale (and the
+    // picture changed, for whoever uploaded it).
+    uint8_t* pixels() { Touch(); return m_levels[0].data(); }
     const uint8_t* pixels() const { return m_levels[0].data(); }
-    std::vector<uint8_t>& buffer() { m_mipsValid = 1; return m_levels[0]; }
+    std::vector<uint8_t>& buffer() { Touch(); return m_levels[0]; }
+
+    // A number no other picture of this process has, and a count of the
+    // changes made through the writable accessors: a texture uploaded from
+    // the picture is current while both match.
+    uint64_t serial() const { return m_serial; }
+    uint64_t version() const { return m_version; }
     const std::vector<uint8_t>& buffer() const { return m_levels[0]; }
 
     // Pixels of a mip level, built from the levels above when missing or
@@ -57,6 +69,10 @@ public:
 
 private:
     void BuildLevel(int level);
+    void Touch() {
+        m_mipsValid = 1;
+        ++m_version;
+    }
 
     int m_width = 0;
     int m_height = 0;
@@ -64,6 +80,8 @@ private:
     bool m_mipChain = false;
     std::vector<std::vector<uint8_t>> m_levels;  // [0] is always present
     int m_mipsValid = 1;                         // levels below this index are current
+    uint64_t m_serial;
+    uint64_t m_version = 0;
 };
 
 // The shared, destroyable handle every holder uses.

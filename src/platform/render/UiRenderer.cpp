@@ -1,0 +1,178 @@
+#include "platform/render/UiRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/i18n/FontLocator.h"
+#include "platform/i18n/Localization.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTraversal.h"
+
+namespace cvx {
+
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+UiRenderer* g_metricsOwner = nullptr;
+}  // namespace
+
+UiRenderer::UiRenderer(RenderSurface& surface) : m_surface(surface), m_text(surface.renderer()) {
+    m_defaultFont = Localization::Instance().FontPath();
+    if (m_defaultFont.empty()) m_defaultFont = FontLocator::Find(FontLocator::kFallbackFontFile);
+}
+
+UiRenderer::~UiRenderer() {
+    if (g_metricsOwner == this) RemoveTextMetrics();
+    for (auto& [serial, t] : m_textures)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void UiRenderer::InstallTextMetrics() {
+    g_metricsOwner = this;
+    Text::s_measure = [this](const std::string& text, float fontSize) -> Vec2 {
+        int w = 0, h = 0;
+        const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+        if (!m_text.Measure(text, m_defaultFont, px, 0, &w, &h)) return {0, fontSize * 1.2f};
+        return {static_cast<float>(w), static_cast<float>(h)};
+    };
+}
+
+void UiRenderer::RemoveTextMetrics() {
+    g_metricsOwner = nullptr;
+    Text::s_measure = nullptr;
+}
+
+void UiRenderer::Draw() {
+    ++m_frame;
+    UiTraversal::ForEachGraphicInDrawOrder([this](const UiGraphicVisit& v) {
+        if (v.state.alpha <= 0.0f) return;
+        m_data.text = nullptr;
+        m_data.texture.Reset();
+        v.graphic.PopulateDrawData(m_data, v.state.rect);
+        if (m_data.color.a * v.state.alpha <= 0.0f) return;
+        ApplyClip(v.state);
+        if (m_data.kind == GraphicDrawData::Kind::Text)
+            DrawText(m_data, v.state);
+        else
+            DrawQuad(m_data, v.state);
+    });
+    if (m_clipOn) {
+        SDL_RenderSetClipRect(m_surface.renderer(), nullptr);
+        m_clipOn = false;
+    }
+    m_data.texture.Reset();
+    m_text.EndFrame();
+    SweepTextures();
+}
+
+void UiRenderer::ApplyClip(const UiWalkState& state) {
+    SDL_Renderer* r = m_surface.renderer();
+    if (!state.clipped) {
+        if (m_clipOn) SDL_RenderSetClipRect(r, nullptr);
+        m_clipOn = false;
+        return;
+    }
+    const float h = static_cast<float>(m_surface.height());
+    SDL_Rect clip{static_cast<int>(std::floor(state.clip.x)), static_cast<int>(std::floor(h - state.clip.yMax())),
+                  static_cast<int>(std::ceil(state.clip.width)), static_cast<int>(std::ceil(state.clip.height))};
+    if (clip.w <= 0 || clip.h <= 0) clip = {0, 0, 0, 0};  // an empty mask shows nothing
+    SDL_RenderSetClipRect(r, &clip);
+    m_clipOn = true;
+}
+
+void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state) {
+    const float h = static_cast<float>(m_surface.height());
+    const Rect& rc = data.rect;
+    const Vec2 local[4] = {{rc.xMin(), rc.yMin()}, {rc.xMin(), rc.yMax()}, {rc.xMax(), rc.yMax()}, {rc.xMax(), rc.yMin()}};
+    const Rect& uv = data.uvRect;
+    // Texture rows run top down in SDL; our (0, 0) is the lower-left corner.
+    const SDL_FPoint tex[4] = {{uv.xMin(), 1 - uv.yMin()}, {uv.xMin(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()},
+                               {uv.xMax(), 1 - uv.yMin()}};
+    const SDL_Color color{Byte(data.color.r), Byte(data.color.g), Byte(data.color.b), Byte(data.color.a * state.alpha)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = state.world.Apply(local[i]);
+        v[i].position = {p.x, h - p.y};
+        v[i].color = color;
+        v[i].tex_coord = tex[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Texture* texture = data.texture ? TextureFor(*data.texture) : nullptr;
+    SDL_RenderGeometry(m_surface.renderer(), texture, v, 4, indices, 6);
+}
+
+void UiRenderer::DrawText(const GraphicDrawData& data, const UiWalkState& state) {
+    if (!data.text || data.text->empty()) return;
+    // Text is drawn upright at the size the label has on screen.
+    const float scale = std::sqrt(std::fabs(state.world.Determinant()));
+    const int px = static_cast<int>(std::lround(data.fontSize * scale));
+    if (px <= 0) return;
+    const Rect bounds = UiTraversal::ScreenBounds(state.world, data.rect);
+    const std::filesystem::path font = data.font && !data.font->empty() ? std::filesystem::path(*data.font) : m_defaultFont;
+    const int wrap = data.wrap ? std::max(1, static_cast<int>(bounds.width)) : 0;
+    const TextTexture t = m_text.Get(*data.text, font, px, wrap);
+    if (!t.texture) return;
+    const int a = static_cast<int>(data.alignment);
+    const int column = a % 3, row = a / 3;  // left/center/right; upper/middle/lower
+    const float screenH = static_cast<float>(m_surface.height());
+    const float top = screenH - bounds.yMax();
+    float x = bounds.x, y = top;
+    if (column == 1) x = bounds.x + (bounds.width - static_cast<float>(t.width)) * 0.5f;
+    if (column == 2) x = bounds.xMax() - static_cast<float>(t.width);
+    if (row == 1) y = top + (bounds.height - static_cast<float>(t.height)) * 0.5f;
+    if (row == 2) y = top + bounds.height - static_cast<float>(t.height);
+    SDL_SetTextureColorMod(t.texture, Byte(data.color.r), Byte(data.color.g), Byte(data.color.b));
+    SDL_SetTextureAlphaMod(t.texture, Byte(data.color.a * state.alpha));
+    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(m_surface.renderer(), t.texture, nullptr, &dst);
+}
+
+SDL_Texture* UiRenderer::TextureFor(PictureData& picture) {
+    Uploaded& u = m_textures[picture.serial()];
+    u.lastUsed = m_frame;
+    const int w = picture.width(), h = picture.height();
+    if (u.texture && u.version == picture.version() && u.width == w && u.height == h) return u.texture;
+    Uint32 format = SDL_PIXELFORMAT_RGB24;
+    const uint8_t* pixels = static_cast<const PictureData&>(picture).pixels();
+    int pitch = w * 3;
+    if (picture.format() == PixelFormat::RGBA32) {
+        format = SDL_PIXELFORMAT_RGBA32;
+        pitch = w * 4;
+    } else if (picture.format() == PixelFormat::R8) {
+        // Masks show as grey.
+        m_convert.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+        for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i)
+            m_convert[i * 3] = m_convert[i * 3 + 1] = m_convert[i * 3 + 2] = pixels[i];
+        pixels = m_convert.data();
+    }
+    if (u.texture && (u.width != w || u.height != h)) {
+        SDL_DestroyTexture(u.texture);
+        u.texture = nullptr;
+    }
+    if (!u.texture) {
+        u.texture = SDL_CreateTexture(m_surface.renderer(), format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!u.texture) return nullptr;
+        SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(u.texture, nullptr, pixels, pitch);
+    u.width = w;
+    u.height = h;
+    u.version = picture.version();
+    return u.texture;
+}
+
+void UiRenderer::SweepTextures() {
+    if (m_frame % 120 != 0) return;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (m_frame - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace cvx
