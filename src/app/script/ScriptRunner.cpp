@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -230,17 +229,26 @@ int RunScript(std::string_view text, int width, int height, std::ostream& out, s
     return code;
 }
 
+namespace {
+std::string ReadAll(std::istream& in) {
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
+    return text;
+}
+}  // namespace
+
 int RunScriptFile(const std::string& file, int width, int height) {
     std::string text;
     if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        text = ReadAll(std::cin);
     } else {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             std::cerr << "clayvoxen: cannot read the script '" << file << "'\n";
             return kBadScript;
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text = ReadAll(in);
     }
     return RunScript(text, width, height, std::cout, std::cerr);
 }
