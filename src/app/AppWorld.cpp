@@ -1,5 +1,7 @@
 #include "app/AppWorld.h"
 
+#include "model/AnalyticsManager.h"
+#include "model/SaveHook.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +18,9 @@ Engine::HookId g_pollHook = 0;
 
 void StartAppWorld() {
     Engine& engine = Engine::Instance();
+    AnalyticsManager::InitStepOne();
+    // Settings and statistics are saved whenever the app loses focus or quits.
+    SaveHook::instance();
     // Devices hand over what their threads gathered, before any component runs.
     g_pollHook = engine.AddHook(FrameStage::Poll, [] {
         CameraTexture::UpdateAll();
