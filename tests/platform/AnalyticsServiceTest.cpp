@@ -66,14 +66,20 @@ TEST_F(AnalyticsServiceTest, TextThatIsNotUtf8StillGivesAWellFormedLine) {
     EXPECT_TRUE(line["parameters"]["tutorialId"].is_string());
 }
 
-TEST_F(AnalyticsServiceTest, AFileRemovedWhileOpenIsStartedAgain) {
+TEST_F(AnalyticsServiceTest, AFileRemovedOrReplacedWhileOpenIsFollowed) {
     service().SetEnabled(true);
     service().SendCustomEvent("first");
     std::filesystem::remove(AnalyticsService::filePath());
     service().SendCustomEvent("second");
-    const std::string text = Text();
-    EXPECT_EQ(text.find("\"first\""), std::string::npos);
-    EXPECT_NE(text.find("\"second\""), std::string::npos);
+    EXPECT_EQ(Text().find("\"first\""), std::string::npos);
+    EXPECT_NE(Text().find("\"second\""), std::string::npos);
+
+    // Another file moved into its place (as a log rotation does).
+    const auto fresh = dir.Write("fresh", "");
+    std::filesystem::rename(fresh, AnalyticsService::filePath());
+    service().SendCustomEvent("third");
+    EXPECT_EQ(Text().find("\"second\""), std::string::npos);
+    EXPECT_NE(Text().find("\"third\""), std::string::npos);
 }
 
 TEST_F(AnalyticsServiceTest, AWriteCutShortLeavesNoTornLine) {
