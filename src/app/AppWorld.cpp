@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/AnalyticsManager.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/engine/Engine.h"
@@ -43,6 +44,7 @@ void StartAppWorld() {
     if (g_world) return;
     g_world = new World();
     Engine& engine = Engine::Instance();
+    AnalyticsManager::InitStepOne();
     RenderSurface* surface = RenderSurface::Current();
     if (surface) Screen::Set(surface->width(), surface->height(), 96);
 

@@ -1,5 +1,6 @@
 #include "scenes/StartupObjects.h"
 
+#include "model/SaveHook.h"
 #include "platform/engine/Engine.h"
 #include "scenes/TransitionLayout.h"
 
@@ -11,6 +12,8 @@ void RegisterTemplates() {
 
 void CreateStartupObjects() {
     Engine& engine = Engine::Instance();
+    // Settings and statistics are saved whenever the app loses focus or quits.
+    SaveHook::instance();
     if (GameObject* overlay = engine.Instantiate(kTransitionTemplate, nullptr)) engine.DontDestroyOnLoad(overlay);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The objects that exist before the first scene and outlive every scene
-// change: the scene-change overlay (more come with the app's shell).
+// change: the save hook and the scene-change overlay (more come with the
+// app's shell).
 namespace cvx::layouts {
 
 // Registers the templates the app instantiates by name.
