@@ -70,10 +70,12 @@ def bandpass(samples, centre, q):
     return out
 
 
-def noise_burst(seconds, decay, centre, q, seed):
+def noise_burst(seconds, decay, centre, q, seed, attack=0.0003):
+    """Band-passed white noise that rises over `attack` (from silence, so it
+    does not pop) and decays with time constant `decay`."""
     noise = Noise(seed)
     n = int(round(seconds * RATE))
-    raw = [noise.next() * math.exp(-(i / RATE) / decay) for i in range(n)]
+    raw = [noise.next() * min(1.0, (i / RATE) / attack) * math.exp(-(i / RATE) / decay) for i in range(n)]
     return bandpass(raw, centre, q)
 
 
