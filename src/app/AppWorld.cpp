@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/AnalyticsManager.h"
+#include "model/AppData.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/engine/Engine.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/Text.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/StartupObjects.h"
+#include "shell/LoadBeforeScenes.h"
+#include "shell/RuntimeSession.h"
+#include "shell/SceneNames.h"
 #include "shell/Transition.h"
 
 namespace cvx {
@@ -44,7 +48,9 @@ void StartAppWorld() {
     if (g_world) return;
     g_world = new World();
     Engine& engine = Engine::Instance();
-    AnalyticsManager::InitStepOne();
+    // A fresh session, and the app data read anew when first used.
+    RuntimeSession::ResetDomain();
+    AppData::ResetDomain();
     RenderSurface* surface = RenderSurface::Current();
     if (surface) Screen::Set(surface->width(), surface->height(), 96);
 
@@ -81,11 +87,17 @@ void StartAppWorld() {
     engine.DontDestroyOnLoad(events);
 
     layouts::RegisterTemplates();
-    layouts::CreateStartupObjects();
-    // No screen is built yet: the window shows the overlay as it would while
-    // the first scene loads.
-    Transition& transition = Transition::instance();
-    transition.StartCoroutine(transition.Show(0.25f));
+    LoadBeforeScenes::AtStart();
+    AnalyticsManager::InitStepOne();
+
+    if (engine.HasScene(SceneNames::kStartMenu)) {
+        engine.LoadSceneAsync(SceneNames::kStartMenu);
+    } else {
+        // No screen is built yet: the window shows the overlay as it would
+        // while the first scene loads.
+        Transition& transition = Transition::instance();
+        transition.StartCoroutine(transition.Show(0.25f));
+    }
 }
 
 void StopAppWorld() {

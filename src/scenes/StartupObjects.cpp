@@ -3,18 +3,16 @@
 #include "model/SaveHook.h"
 #include "platform/engine/Engine.h"
 #include "scenes/TransitionLayout.h"
+#include "sound/UiSoundClips.h"
 
 namespace cvx::layouts {
 
 void RegisterTemplates() {
-    Engine::Instance().RegisterTemplate(kTransitionTemplate, BuildTransition);
-}
-
-void CreateStartupObjects() {
     Engine& engine = Engine::Instance();
+    engine.RegisterTemplate(kTransitionTemplate, BuildTransition);
     // Settings and statistics are saved whenever the app loses focus or quits.
-    SaveHook::instance();
-    if (GameObject* overlay = engine.Instantiate(kTransitionTemplate, nullptr)) engine.DontDestroyOnLoad(overlay);
+    engine.RegisterTemplate(kSaveHookTemplate, [](GameObject& root) { root.AddComponent<SaveHook>(); });
+    engine.RegisterTemplate(kSoundsPlayerTemplate, [](GameObject& root) { BuildSoundsPlayer(root); });
 }
 
 }  // namespace cvx::layouts

@@ -1,12 +1,13 @@
 #pragma once
-// The objects that exist before the first scene and outlive every scene
-// change: the save hook and the scene-change overlay (more come with the
-// app's shell).
+// The templates of the objects that exist before the first scene and
+// outlive every scene change; the configuration "LoadBeforeScenes" lists
+// which of them the app makes at start-up.
 namespace cvx::layouts {
+
+inline constexpr const char* kSaveHookTemplate = "SaveHook";
+inline constexpr const char* kSoundsPlayerTemplate = "SoundsPlayer";
 
 // Registers the templates the app instantiates by name.
 void RegisterTemplates();
-// Makes the start-up objects, persistent; once per run.
-void CreateStartupObjects();
 
 }  // namespace cvx::layouts

@@ -13,7 +13,7 @@ class TransitionTest : public test::UiTest {
 protected:
     TransitionTest() {
         layouts::RegisterTemplates();
-        layouts::CreateStartupObjects();
+        engine().Instantiate(layouts::kTransitionTemplate, nullptr);
         transition = &Transition::instance();
     }
     // Runs frames of `dt` until the routine ends; returns the frames it took.
