@@ -17,6 +17,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace cvx::script {
@@ -184,7 +185,8 @@ private:
             line["rect"] = nullptr;
         }
         if (const auto* text = o.GetComponent<Text>()) line["text"] = text->displayedText();
-        line["interactable"] = CanvasGroup::AllowsInteraction(o);
+        const auto* selectable = o.GetComponent<Selectable>();
+        line["interactable"] = selectable ? selectable->IsInteractable() : CanvasGroup::AllowsInteraction(o);
         m_out << line.dump() << "\n";
         for (size_t i = 0; i < o.childCount(); ++i) DumpTree(*o.GetChild(i));
     }
