@@ -15,6 +15,10 @@
 
 namespace cvx {
 
+class DraggableUI;
+// The draggable and its new target (null: none).
+using DroppableChangedEvent = MulticastEvent<DraggableUI*, DroppableUI*>;
+
 class DraggableUI : public UIBehaviour, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
     DraggableUI();
@@ -24,7 +28,7 @@ public:
     Vec2 screenOffset;
 
     // Fires with the new target (null: none) each time it changes.
-    MulticastEvent<DraggableUI*, DroppableUI*> OnDroppableChanged;
+    DroppableChangedEvent OnDroppableChanged;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;

@@ -30,15 +30,21 @@ struct Items : IItemContainerDataSource {
 // A 200 × 300 vertical scroll view; cells 100 high, so four are in view.
 class ItemContainerPanelTest : public test::UiTest {
 protected:
-    ItemContainerPanelTest() : canvas(MakeCanvas()) {
-        Image* view = MakeImage(canvas, "viewport", {100, 100, 200, 300});
-        scroll = view->gameObject().AddComponent<ScrollRect>();
-        content = view->gameObject().CreateChild("content")->AddComponent<RectTransform>();
-        content->setAnchors({0, 1}, {1, 1});
+    ItemContainerPanelTest() : canvas(MakeCanvas()) { MakePanel(Axis::Vertical, {100, 100, 200, 300}, {}); }
+
+    // A scroll view along `axis` with its content hanging from the top-left
+    // corner, and a panel on it with 100-unit steps.
+    void MakePanel(Axis axis, Rect view, RectOffset margins, float spacing = 0) {
+        Image* viewport = MakeImage(canvas, "viewport", view);
+        scroll = viewport->gameObject().AddComponent<ScrollRect>();
+        content = viewport->gameObject().CreateChild("content")->AddComponent<RectTransform>();
+        const bool vertical = axis == Axis::Vertical;
+        content->setAnchors(vertical ? Vec2{0, 1} : Vec2{0, 0}, vertical ? Vec2{1, 1} : Vec2{0, 1});
         content->setPivot({0, 1});
-        content->setSizeDelta({0, 1000});
+        content->setSizeDelta(vertical ? Vec2{0, 1000} : Vec2{1000, 0});
         scroll->setContent(content);
-        scroll->setHorizontal(false);
+        scroll->setHorizontal(!vertical);
+        scroll->setVertical(vertical);
         scroll->setMovementType(ScrollRect::MovementType::Clamped);
         scroll->setInertia(false);
 
@@ -47,6 +53,10 @@ protected:
         panel = object->AddComponent<ItemContainerPanel>();
         panel->m_scroll = scroll;
         panel->m_contentPanel = content;
+        panel->m_axis = axis;
+        panel->m_margins = margins;
+        panel->m_spacing = spacing;
+        panel->m_cellSize = 100 - spacing;
         panel->m_cellTemplate = [this](GameObject& go) {
             go.AddComponent<RectTransform>();
             go.AddComponent<Image>();
@@ -55,6 +65,7 @@ protected:
             ++created;
         };
         engine().EndBuild(object);
+        created = 0;
         Frame();
     }
     void Fill(int count) {
@@ -62,9 +73,9 @@ protected:
         for (int i = 0; i < count; ++i) items.values.push_back(i * 10);
         panel->Configure(&items, 0);
     }
-    // Scrolls the content `offset` units down from its top.
+    // Scrolls the content `offset` units on from its start.
     void ScrollTo(float offset) {
-        content->setAnchoredPosition({0, offset});
+        content->setAnchoredPosition(panel->m_axis == Axis::Vertical ? Vec2{0, offset} : Vec2{-offset, 0});
         Frame();
     }
     TestCell* Cell(int index) const { return dynamic_cast<TestCell*>(panel->CellAt(index)); }
@@ -233,6 +244,30 @@ TEST_F(ItemContainerPanelTest, ScrollToIndexCentresTheItemWhereTheContentAllows)
     EXPECT_EQ(Cell(10)->value, 100);
     EXPECT_EQ(Cell(11)->value, 110);
     EXPECT_EQ(Cell(2), nullptr);
+}
+
+TEST_F(ItemContainerPanelTest, AHorizontalListLaysOutAlongXBetweenItsMargins) {
+    MakePanel(Axis::Horizontal, {100, 500, 300, 200}, {10, 6, 3, 5}, 4);  // left, right, top, bottom
+    Fill(20);
+    EXPECT_FLOAT_EQ(content->rect().width, 10 + 100 * 20 + 6);
+    EXPECT_EQ(Shown(), Expected(0, 2));
+    test::ExpectNear(Cell(2)->rectTransform()->anchoredPosition(), {210, -3});
+    test::ExpectRectNear(Cell(2)->rectTransform()->rect(), {0, -192, 96, 192});  // hangs from its top-left
+    ScrollTo(150);
+    EXPECT_EQ(Shown(), Expected(1, 4));
+    EXPECT_EQ(created, 4);
+
+    panel->ScrollToIndex(0, false);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);
+    panel->ScrollToIndex(19, false);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 1);
+
+    // A reload keeps the selected item in view.
+    panel->SelectCell(10);
+    panel->Reload();
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), (48.0f + 1010 - 150) / 1716, 1e-4f);
+    ASSERT_NE(Cell(10), nullptr);
+    EXPECT_TRUE(Cell(10)->selected);
 }
 
 TEST_F(ItemContainerPanelTest, ACellDestroyedBehindThePanelsBackIsReplaced) {
