@@ -1,5 +1,6 @@
 #include "scenes/StartupObjects.h"
 
+#include "model/GreenscreenBackgroundProvider.h"
 #include "model/SaveHook.h"
 #include "platform/engine/Engine.h"
 #include "scenes/TransitionLayout.h"
@@ -13,6 +14,10 @@ void RegisterTemplates() {
     // Settings and statistics are saved whenever the app loses focus or quits.
     engine.RegisterTemplate(kSaveHookTemplate, [](GameObject& root) { root.AddComponent<SaveHook>(); });
     engine.RegisterTemplate(kSoundsPlayerTemplate, [](GameObject& root) { BuildSoundsPlayer(root); });
+    engine.RegisterTemplate(kBackgroundProviderTemplate, [](GameObject& root) {
+        auto* provider = root.AddComponent<GreenscreenBackgroundProvider>();
+        if (auto list = BackgroundsList::LoadConfigured()) provider->_backgroundsList = std::move(*list);
+    });
 }
 
 }  // namespace cvx::layouts

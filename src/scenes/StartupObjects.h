@@ -6,6 +6,7 @@ namespace cvx::layouts {
 
 inline constexpr const char* kSaveHookTemplate = "SaveHook";
 inline constexpr const char* kSoundsPlayerTemplate = "SoundsPlayer";
+inline constexpr const char* kBackgroundProviderTemplate = "GreenscreenBackgroundProvider";
 
 // Registers the templates the app instantiates by name.
 void RegisterTemplates();

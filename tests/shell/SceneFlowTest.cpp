@@ -1,6 +1,7 @@
 #include "common/Pictures.h"
 #include "common/TempDataDir.h"
 #include "model/AppData.h"
+#include "model/GreenscreenBackgroundProvider.h"
 #include "platform/os/Log.h"
 #include "scenes/StartupObjects.h"
 #include "scenes/TransitionLayout.h"
@@ -140,6 +141,8 @@ TEST_F(SceneFlowTest, StartUpMakesTheListedObjectsAndAsksForSixtyFramesASecond) 
     LoadBeforeScenes::AtStart();
     EXPECT_EQ(Time::targetFrameRate(), 60);
     EXPECT_FALSE(log.Contains("No template"));
+    Frame();
+    EXPECT_GE(GreenscreenBackgroundProvider::instance().backgrounds().size(), 8u);  // configured, not made on demand
 }
 
 }  // namespace
