@@ -39,7 +39,7 @@ const char* kUsage =
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
     "                       or ~/.local/share/clayvoxen)\n"
     "  --assets-dir DIR     read-only assets (default: the installed or source assets)\n"
-    "  --camera SPEC        the camera to use: synthetic (a studio scene of ours),\n"
+    "  --camera CAMERA      the camera to use: synthetic (a studio scene of ours),\n"
     "                       v4l2:/dev/videoN, lavfi:GRAPH (an FFmpeg test source,\n"
     "                       e.g. lavfi:testsrc2=size=640x480:rate=30) or folder:DIR\n"
     "                       (its JPEG pictures, in name order); default: the first\n"
