@@ -89,7 +89,7 @@ TEST(CamerasCommand, UsageErrors) {
     }
     const auto help = RunClayvoxen("--help");
     EXPECT_NE(help.out.find("cameras --test"), std::string::npos);
-    EXPECT_NE(help.out.find("--camera SPEC"), std::string::npos);
+    EXPECT_NE(help.out.find("--camera CAMERA"), std::string::npos);
 }
 
 }  // namespace
