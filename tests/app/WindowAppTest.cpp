@@ -1,0 +1,77 @@
+// The window app on a real X display (Xvfb): it opens, runs its frames and
+// leaves by the normal quit path when the desktop asks it to close.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/TempDir.h"
+#include "platform/os/ChildProcess.h"
+
+extern char** environ;
+
+namespace cvx {
+namespace {
+
+pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> a, v;
+    for (auto& s : argv) a.push_back(s.data());
+    for (auto& s : env) v.push_back(s.data());
+    a.push_back(nullptr);
+    v.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, a[0], nullptr, nullptr, a.data(), v.data()) != 0) return -1;
+    return pid;
+}
+
+// The exit status, or -1 when it did not end within `seconds`.
+int WaitFor(pid_t pid, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+TEST(WindowApp, RunsOnAnXDisplayAndQuitsCleanlyWhenAskedToClose) {
+    if (FindExecutable("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
+    test::TempDir dir;
+    // A display number of its own, so parallel tests never share one.
+    const int display = 100 + static_cast<int>(::getpid() % 400);
+    const pid_t server = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
+    ASSERT_GT(server, 0);
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int i = 0; i < 250 && !std::filesystem::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    const std::filesystem::path data = dir / "data";
+    // Leaks inside the system's display libraries are theirs, not ours.
+    const pid_t app = Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string()},
+                            {"DISPLAY=:" + std::to_string(display), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                             "ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_GT(app, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(WaitFor(app, 0), -1) << "the app ended by itself";
+    ::kill(app, SIGINT);  // what SDL turns into a close request
+    const int status = WaitFor(app, 20);
+    if (status < 0) ::kill(app, SIGKILL), ::waitpid(app, nullptr, 0);
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "appdata"));  // the quit path saved
+}
+
+}  // namespace
+}  // namespace cvx
