@@ -1,8 +1,12 @@
 // A 5×5 box average of the raw mask pushed through a ramp of slope 2
 // centred on one half. Specks and holes up to about two pixels across
 // average out below or above the ramp and vanish; straight edges stay where
-// they were and get two soft pixels. Separable: a horizontal 5-sum per row,
-// then the sum of five such rows, kept in a ring per band.
+// they were and get soft pixels. A box also fills narrow notches of backdrop
+// (where a figure's head meets its body), which would show as pure key
+// colour: so a pixel the raw mask calls backdrop is held down by how much
+// backdrop surrounds it (3×3), which spares one- and two-pixel holes.
+// Separable: horizontal sums per row, then sums of such rows, kept in rings
+// per band.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,6 +21,8 @@ namespace {
 
 constexpr int RADIUS = 2;
 constexpr int TAPS = 2 * RADIUS + 1;
+constexpr int NEAR_TAPS = 3;
+constexpr int SPILL_MARK = 239;  // at most this where the raw mask says backdrop
 
 CVX_KERNEL_ROW void HorizontalSum(const uint8_t* __restrict p, uint16_t* __restrict out, int n) {
     auto at = [&](int x) -> uint16_t { return p[std::clamp(x, 0, n - 1)]; };
@@ -26,6 +32,28 @@ CVX_KERNEL_ROW void HorizontalSum(const uint8_t* __restrict p, uint16_t* __restr
         out[x] = static_cast<uint16_t>(p[x - 2] + p[x - 1] + p[x] + p[x + 1] + p[x + 2]);
     for (int x = std::max(edge, n - RADIUS); x < n; ++x)
         out[x] = static_cast<uint16_t>(at(x - 2) + at(x - 1) + at(x) + at(x + 1) + at(x + 2));
+}
+
+// Horizontal 3-sums of the backdrop amount (255 − mask).
+CVX_KERNEL_ROW void HorizontalBackdropSum(const uint8_t* __restrict p, uint16_t* __restrict out, int n) {
+    auto at = [&](int x) -> uint16_t { return static_cast<uint16_t>(255 - p[std::clamp(x, 0, n - 1)]); };
+    out[0] = static_cast<uint16_t>(at(-1) + at(0) + at(1));
+    for (int x = 1; x < n - 1; ++x) out[x] = static_cast<uint16_t>(765 - p[x - 1] - p[x] - p[x + 1]);
+    if (n > 1) out[n - 1] = static_cast<uint16_t>(at(n - 2) + at(n - 1) + at(n));
+}
+
+// Where the raw mask says backdrop, the output is at most 382 − b/4 with b
+// the 3×3 backdrop sum (0 from six backdrop pixels), and never fully
+// subject: a filled hole stays a touch transparent, which tells the
+// composite to take the key colour's spill out of it.
+CVX_KERNEL_ROW void HoldDownBackdrop(const uint8_t* __restrict raw, const uint16_t* __restrict b0,
+                                     const uint16_t* __restrict b1, const uint16_t* __restrict b2,
+                                     uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) {
+        const int cap = std::clamp(382 - ((b0[x] + b1[x] + b2[x]) >> 2), 0, SPILL_MARK);
+        const int held = std::min<int>(out[x], cap);
+        out[x] = static_cast<uint8_t>(raw[x] < 128 ? held : out[x]);
+    }
 }
 
 // out = clamp(2·A − ½) with A the box average (sum / (25·255)), in 0..255:
@@ -61,11 +89,15 @@ void AlphaPostprocessPass(PassContext& pass) {
     const bool sameSize = sw == tw && sh == th && bpp == 1;
 
     pass.ForBands(th, [&](int first, int end) {
-        thread_local std::vector<uint16_t> ring;
+        thread_local std::vector<uint16_t> ring, nearRing;
         thread_local std::vector<uint8_t> gathered;
         ring.resize(static_cast<size_t>(TAPS) * static_cast<size_t>(tw));
+        nearRing.resize(static_cast<size_t>(NEAR_TAPS) * static_cast<size_t>(tw));
         gathered.resize(static_cast<size_t>(tw));
         auto slot = [&](int y) { return ring.data() + static_cast<size_t>(Mod(y, TAPS)) * static_cast<size_t>(tw); };
+        auto nearSlot = [&](int y) {
+            return nearRing.data() + static_cast<size_t>(Mod(y, NEAR_TAPS)) * static_cast<size_t>(tw);
+        };
         // Row y of the mask at the target's size (edge rows repeat).
         auto sumRow = [&](int y) {
             y = std::clamp(y, 0, th - 1);
@@ -84,10 +116,13 @@ void AlphaPostprocessPass(PassContext& pass) {
             return row;
         };
         for (int y = first - RADIUS; y < first + RADIUS; ++y) HorizontalSum(sumRow(y), slot(y), tw);
+        for (int y = first - 1; y < first + 1; ++y) HorizontalBackdropSum(sumRow(y), nearSlot(y), tw);
         for (int y = first; y < end; ++y) {
             HorizontalSum(sumRow(y + RADIUS), slot(y + RADIUS), tw);
-            VerticalSumAndRamp({slot(y - 2), slot(y - 1), slot(y), slot(y + 1), slot(y + 2)},
-                               dst + static_cast<size_t>(y) * static_cast<size_t>(tw), tw);
+            HorizontalBackdropSum(sumRow(y + 1), nearSlot(y + 1), tw);
+            uint8_t* row = dst + static_cast<size_t>(y) * static_cast<size_t>(tw);
+            VerticalSumAndRamp({slot(y - 2), slot(y - 1), slot(y), slot(y + 1), slot(y + 2)}, row, tw);
+            HoldDownBackdrop(sumRow(y), nearSlot(y - 1), nearSlot(y), nearSlot(y + 1), row, tw);
         }
     });
 }

@@ -56,9 +56,9 @@ CVX_KERNEL_INLINE void BlendRowBody(const uint8_t* __restrict fg, const uint8_t*
         const uint8_t other = std::max(f[O1], f[O2]);
         const uint8_t excess = f[KD] > other ? static_cast<uint8_t>(f[KD] - other) : uint8_t{0};
         // Spill: on edge pixels pull the key's channel down towards the
-        // larger of the other two, more the more transparent the pixel
-        // (an ease-out curve: 3/4 at half transparency).
-        const uint16_t spill = Div255(static_cast<uint16_t>(ia * (510 - ia)));
+        // larger of the other two, fully from 1/16 transparency on (the
+        // cleaned mask marks filled backdrop holes that way too).
+        const uint16_t spill = std::min<uint16_t>(255, static_cast<uint16_t>(16 * ia));
         uint16_t c[3] = {f[0], f[1], f[2]};
         c[KD] = static_cast<uint16_t>(c[KD] - Div255(static_cast<uint16_t>(excess * spill)));
         for (int k = 0; k < 3; ++k)
