@@ -34,7 +34,14 @@ public:
     std::map<std::string, double> times;
 };
 
-inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+// A benchmark's own time as a figure: "figure NAME MILLISECONDS".
+struct TimeFigure {
+    std::string name;
+    std::string benchmark;
+};
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparisons,
+                         const std::vector<TimeFigure>& figures = {}) {
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -48,6 +55,17 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
             continue;
         }
         std::printf("ratio %s %.3f\n", c.name.c_str(), a->second / b->second);
+    }
+    for (const auto& f : figures) {
+        auto t = reporter.times.find(f.benchmark);
+        if (t == reporter.times.end()) {
+            std::fprintf(stderr, "figure %s: benchmark missing\n", f.name.c_str());
+            ++missing;
+            continue;
+        }
+        // Adjusted times are in each benchmark's own unit: register those
+        // read here in milliseconds.
+        std::printf("figure %s %.2f\n", f.name.c_str(), t->second);
     }
     return missing == 0 ? 0 : 1;
 }
