@@ -214,15 +214,20 @@ void Capture(benchmark::State& state, int w, int h) {
 void BM_Capture1080p(benchmark::State& state) { Capture(state, 1920, 1080); }
 void BM_Capture4K(benchmark::State& state) { Capture(state, 3840, 2160); }
 
-double KeyIou() {
+// The key against the scene's true mask, and the composite near the
+// figure's edge (within 2 pixels) against the exact composite.
+void PrintKeyQuality() {
     const Data& d = TheData();
     RenderTexture mask;
     FrameOperations::DetectAlpha(d.camera, mask, AlphaDetectionSettings{});
     Picture truth = CreatePicture(WIDTH, HEIGHT, PixelFormat::R8, false);
     SyntheticStudio::RenderMask(FRAME, *truth);
-    const double iou = KeyScore::MaskIntersectionOverUnion(mask->picture(), *truth);
+    std::printf("figure key_iou %.4f\n", KeyScore::MaskIntersectionOverUnion(mask->picture(), *truth));
+    const Picture composite =
+        FrameOperations::GenerateCompositeImage(d.camera, mask, d.background, {WIDTH, HEIGHT}, {}, false);
+    const Picture exact = KeyScore::TruthComposite(*d.camera, *truth, *d.background);
+    std::printf("figure key_edge_colour_error %.2f\n", KeyScore::EdgeColourError(*composite, *exact, *truth, 2));
     RenderTexturePool::ReleaseTemporary(mask);
-    return iou;
 }
 
 }  // namespace
@@ -235,7 +240,7 @@ BENCHMARK(BM_Capture4K)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     av_log_set_level(AV_LOG_ERROR);
-    std::printf("figure key_iou %.4f\n", KeyIou());
+    PrintKeyQuality();
     return cvx::bench::RunWithRatios(argc, argv,
                                      {{"key_composite_1080p_vs_ffmpeg_per_core", "BM_KeyCompositeOurs1",
                                        "BM_KeyCompositeFfmpeg1"}},
