@@ -20,6 +20,8 @@ struct Figure {
     std::string benchmark;
 };
 
+using TimeFigure = Figure;
+
 struct Comparison {
     std::string name;  // the fixed name scripts read
     std::string ours;  // benchmark names as registered

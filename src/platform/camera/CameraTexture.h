@@ -112,6 +112,10 @@ public:
     // length differs, so a buffer kept by the caller is reused.
     void GetPixels(std::vector<Rgba32>& into) const;
 
+    // Expires when this texture is destroyed: holders of a plain pointer to
+    // it (a material parameter) check it before every use.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
     // As of the latest Update.
     CameraState state() const { return m_state; }
     const std::string& lastError() const { return m_error; }
@@ -139,6 +143,8 @@ private:
     int64_t m_delivered = 0;
     int64_t m_dropped = 0;
     std::chrono::steady_clock::time_point m_playTime, m_firstPicture, m_lastPicture;
+
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 
     // Main thread only.
     bool m_playing = false;
