@@ -21,9 +21,15 @@ namespace cvx {
 namespace {
 
 pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    // The extra settings replace inherited ones of the same name.
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& x : extraEnv) replaced = replaced || x.rfind(name, 0) == 0;
+        if (!replaced) env.push_back(entry);
+    }
     std::vector<char*> a, v;
     for (auto& s : argv) a.push_back(s.data());
     for (auto& s : env) v.push_back(s.data());
