@@ -130,7 +130,7 @@ void BuildDialog(GameObject& root) {
 
     RectTransform* content = layout::Rect(root, "Content", {kCardWidth, 400});
     auto* column = content->gameObject().AddComponent<VerticalLayoutGroup>();
-    column->setPadding({72, 72, 112, 64});
+    column->setPadding({72, 72, 136, 64});
     column->setSpacing(28);
     column->setChildControlWidth(true);
     column->setChildControlHeight(true);

@@ -99,12 +99,12 @@ void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state)
         for (int col = 0; col < 3; ++col) {
             const Rect piece = Rect::MinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]});
             if (piece.width <= 0 || piece.height <= 0) continue;
-            DrawPiece(piece, Rect::MinMax({us[col], vs[row]}, {us[col + 1], vs[row + 1]}), color, texture, state);
+            DrawPiece(piece, Rect::MinMax({us[col], vs[row]}, {us[col + 1], vs[row + 1]}), color, texture, state, true);
         }
 }
 
 void UiRenderer::DrawPiece(const Rect& rc, const Rect& uv, SDL_Color color, SDL_Texture* texture,
-                           const UiWalkState& state) {
+                           const UiWalkState& state, bool snap) {
     const float h = static_cast<float>(m_surface.height());
     const Vec2 local[4] = {{rc.xMin(), rc.yMin()}, {rc.xMin(), rc.yMax()}, {rc.xMax(), rc.yMax()}, {rc.xMax(), rc.yMin()}};
     // Texture rows run top down in SDL; our (0, 0) is the lower-left corner.
@@ -128,7 +128,12 @@ void UiRenderer::DrawPiece(const Rect& rc, const Rect& uv, SDL_Color color, SDL_
                static_cast<int>(std::lround(hh))};
     }
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && (!texture || wholeTexels)) {
-        const Vec2 lo = m.Apply(local[0]), hi = m.Apply(local[2]);
+        Vec2 lo = m.Apply(local[0]), hi = m.Apply(local[2]);
+        if (snap) {  // neighbouring pieces meet on the same pixel edge: no seams
+            lo = {std::round(lo.x), std::round(lo.y)};
+            hi = {std::round(hi.x), std::round(hi.y)};
+            if (hi.x <= lo.x || hi.y <= lo.y) return;
+        }
         const SDL_FRect dst{lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
         SDL_Renderer* r = m_surface.renderer();
         if (texture) {

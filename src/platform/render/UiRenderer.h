@@ -47,7 +47,9 @@ private:
     void DrawQuad(const GraphicDrawData& data, const UiWalkState& state);
     // One quad of a graphic: a rectangle in its local space and the part of
     // the texture (if any) that covers it.
-    void DrawPiece(const Rect& rect, const Rect& uv, SDL_Color color, SDL_Texture* texture, const UiWalkState& state);
+    // `snap` puts its edges on whole pixels (the pieces of a sliced quad).
+    void DrawPiece(const Rect& rect, const Rect& uv, SDL_Color color, SDL_Texture* texture, const UiWalkState& state,
+                   bool snap = false);
     void DrawText(const GraphicDrawData& data, const UiWalkState& state);
     void ApplyClip(const UiWalkState& state);
     SDL_Texture* TextureFor(PictureData& picture);
