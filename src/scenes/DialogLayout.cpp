@@ -26,11 +26,7 @@ constexpr Color kDetailInk{0.23f, 0.18f, 0.15f, 0.72f};
 
 // A sliced rounded shape whose corner is `corner` units.
 Image* Rounded(RectTransform& rt, Color color, float corner, bool raycastTarget) {
-    Image* image = layout::ColorImage(rt, color, raycastTarget);
-    image->setSprite(layout::RoundedRectSprite());
-    image->setType(Image::Type::Sliced);
-    image->setPixelsPerUnitMultiplier(static_cast<float>(layout::kRoundCornerPixels) / corner);
-    return image;
+    return layout::RoundedImage(rt, color, corner, raycastTarget);
 }
 
 // A soft shadow under a rounded shape filling `parent`, dropped by `drop`.

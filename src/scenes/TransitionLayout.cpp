@@ -1,6 +1,7 @@
 #include "scenes/TransitionLayout.h"
 
 #include "platform/ui/CanvasGroup.h"
+#include "scenes/ClaySprites.h"
 #include "scenes/LayoutKit.h"
 #include "shell/Transition.h"
 
@@ -13,13 +14,15 @@ void BuildTransition(GameObject& root) {
     // The fill catches every touch while the overlay is up.
     layout::ColorImage(*layout::Fill(root, "Fill"), layout::kGround);
 
-    RectTransform* logo = layout::Rect(root, "Logo", {520, 220});
-    RectTransform* badge = layout::Rect(logo->gameObject(), "Badge", {160, 160});
-    badge->setAnchoredPosition({0, 40});
-    badge->setLocalRotation(-8);
-    layout::ColorImage(*badge, layout::kAccent, false);
+    // The mascot on a clay disc above the app's name.
+    RectTransform* logo = layout::Rect(root, "Logo", {520, 300});
+    RectTransform* badge = layout::Rect(logo->gameObject(), "Badge", {200, 200});
+    badge->setAnchoredPosition({0, 50});
+    layout::RoundedImage(*badge, layout::kAccent, 100, false);
+    RectTransform* mascot = layout::Rect(badge->gameObject(), "Mascot", {136, 136});
+    layout::ColorImage(*mascot, layout::kGround, false)->setSprite(layout::IconSprite("mascot", 272));
     RectTransform* name = layout::Rect(logo->gameObject(), "Name", {520, 80});
-    name->setAnchoredPosition({0, -90});
+    name->setAnchoredPosition({0, -110});
     layout::Label(*name, "Clayvoxen", 64, layout::kInk);
 
     auto* transition = root.AddComponent<Transition>();
