@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean
+.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,10 @@ fuzz: build-fuzz
 	    echo "== $$name"; \
 	    fuzz/run-fuzzer $$t fuzz/corpus/$$name $(FUZZ_SECONDS) || exit 1; \
 	done
+
+# Paints the built-in backgrounds in assets/backgrounds/ again.
+backgrounds: deps
+	JOBS=$(JOBS) scripts/make-backgrounds
 
 clean:
 	rm -rf build

@@ -9,6 +9,8 @@
 
 #include "common/RatioMain.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderSurface.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -115,18 +117,43 @@ void BM_UiIdleFrame(benchmark::State& state) {
     for (auto _ : state) Engine::Instance().Step();
 }
 
+// A whole frame as the window runs it, drawn by the software renderer at
+// 1920×1080: the pointer moves (ray cast, hover), the engine steps (layout
+// of a list that scrolled), the tree is drawn.
+void BM_UiFrameSoftwareDraw(benchmark::State& state) {
+    auto surface = RenderSurface::CreateOffscreen(1920, 1080);
+    if (!surface) {
+        state.SkipWithError("no off-screen surface");
+        return;
+    }
+    UiRenderer renderer(*surface);
+    renderer.InstallTextMetrics();
+    EventSystem* events = EventSystem::current();
+    float x = 10;
+    for (auto _ : state) {
+        x = x > 590 ? 10 : x + 7;
+        events->InjectPointerMove({x, 500});
+        Engine::Instance().Step();
+        surface->Clear({0.96f, 0.93f, 0.88f, 1});
+        renderer.Draw();
+    }
+    UiRenderer::RemoveTextMetrics();
+}
+
 BENCHMARK(BM_UiRaycastAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatRectHitTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiDrawWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiIdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiFrameSoftwareDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     TheScene();  // built before any timing
     const int status =
-        cvx::bench::RunWithRatios(argc, argv, {{"ui_raycast_vs_flat_rects", "BM_UiRaycastAll", "BM_FlatRectHitTest"}});
+        cvx::bench::RunWithRatios(argc, argv, {{"ui_raycast_vs_flat_rects", "BM_UiRaycastAll", "BM_FlatRectHitTest"}},
+                                {{"ui_frame_2000_rects_software_ms", "BM_UiFrameSoftwareDraw"}});
     cvx::Engine::Reset();  // tear the scene down while the object registry still exists
     return status;
 }

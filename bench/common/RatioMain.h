@@ -13,6 +13,13 @@
 
 namespace cvx::bench {
 
+// An absolute figure: a benchmark's real time per iteration, printed as
+// "figure NAME VALUE" in milliseconds.
+struct Figure {
+    std::string name;
+    std::string benchmark;
+};
+
 struct Comparison {
     std::string name;  // the fixed name scripts read
     std::string ours;  // benchmark names as registered
@@ -28,13 +35,18 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            {
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> seconds;
 };
 
-inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparisons) {
+inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparisons,
+                         const std::vector<Figure>& figures = {}) {
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -48,6 +60,15 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
             continue;
         }
         std::printf("ratio %s %.3f\n", c.name.c_str(), a->second / b->second);
+    }
+    for (const auto& f : figures) {
+        auto it = reporter.seconds.find(f.benchmark);
+        if (it == reporter.seconds.end()) {
+            std::fprintf(stderr, "figure %s: benchmark missing\n", f.name.c_str());
+            ++missing;
+            continue;
+        }
+        std::printf("figure %s %.3f\n", f.name.c_str(), it->second * 1e3);
     }
     return missing == 0 ? 0 : 1;
 }

@@ -1,39 +1,116 @@
 #include "app/AppWorld.h"
 
+#include <memory>
+
+#include "model/AnalyticsManager.h"
+#include "model/AppData.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/engine/Engine.h"
+#include "platform/i18n/Localization.h"
 #include "platform/os/FilePicker.h"
 #include "platform/os/Permissions.h"
 #include "platform/render/RenderSurface.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "scenes/LayoutKit.h"
+#include "scenes/StartupObjects.h"
+#include "shell/LoadBeforeScenes.h"
+#include "shell/RuntimeSession.h"
+#include "shell/SceneNames.h"
+#include "shell/Transition.h"
 
 namespace cvx {
 
 namespace {
-Engine::HookId g_drawHook = 0;
-Engine::HookId g_pollHook = 0;
+
+struct World {
+    Engine::HookId pollHook = 0;
+    Engine::HookId drawHook = 0;
+    SubscriptionToken languageListener = 0;
+    std::unique_ptr<UiRenderer> renderer;
+};
+World* g_world = nullptr;
+
+// The screen follows the surface (a resized window, a HiDPI display).
+void FollowSurface() {
+    RenderSurface* surface = RenderSurface::Current();
+    if (!surface) return;
+    if (surface->width() != Screen::width() || surface->height() != Screen::height())
+        Screen::SetSize(surface->width(), surface->height());
 }
 
+}  // namespace
+
 void StartAppWorld() {
+    if (g_world) return;
+    g_world = new World();
     Engine& engine = Engine::Instance();
+    // A fresh session, and the app data read anew when first used.
+    RuntimeSession::ResetDomain();
+    AppData::ResetDomain();
+    RenderSurface* surface = RenderSurface::Current();
+    if (surface) Screen::Set(surface->width(), surface->height(), 96);
+
     // Devices hand over what their threads gathered, before any component runs.
-    g_pollHook = engine.AddHook(FrameStage::Poll, [] {
+    g_world->pollHook = engine.AddHook(FrameStage::Poll, [] {
+        FollowSurface();
         CameraTexture::UpdateAll();
         AudioOutput::Poll();
         Permissions::DispatchAnswers();
         FilePicker::Shared().Poll();
     });
-    // Until the app's screens arrive the frame is the background colour.
-    g_drawHook = engine.AddHook(FrameStage::Render, [] {
-        if (RenderSurface* s = RenderSurface::Current()) s->Clear({0.96f, 0.93f, 0.88f, 1.0f});
+
+    Localization& localization = Localization::Instance();
+    Text::s_translate = [](const std::string& key) { return Localization::Instance().Translate(key); };
+    g_world->languageListener = localization.onLanguageChanged.Subscribe([] {
+        if (g_world && g_world->renderer) g_world->renderer->setDefaultFont(Localization::Instance().FontPath());
+        Text::NotifyLanguageChanged();
     });
+
+    if (surface) {
+        g_world->renderer = std::make_unique<UiRenderer>(*surface);
+        g_world->renderer->setDefaultFont(localization.FontPath());
+        g_world->renderer->InstallTextMetrics();
+        g_world->drawHook = engine.AddHook(FrameStage::Render, [] {
+            RenderSurface* s = RenderSurface::Current();
+            if (!s || !g_world->renderer) return;
+            s->Clear(layout::kGround);
+            g_world->renderer->Draw();
+        });
+    }
+
+    GameObject* events = engine.activeScene().CreateGameObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    engine.DontDestroyOnLoad(events);
+
+    layouts::RegisterTemplates();
+    LoadBeforeScenes::AtStart();
+    AnalyticsManager::InitStepOne();
+
+    if (engine.HasScene(SceneNames::kStartMenu)) {
+        engine.LoadSceneAsync(SceneNames::kStartMenu);
+    } else {
+        // No screen is built yet: the window shows the overlay as it would
+        // while the first scene loads.
+        Transition& transition = Transition::instance();
+        transition.StartCoroutine(transition.Show(0.25f));
+    }
 }
 
 void StopAppWorld() {
+    if (!g_world) return;
     AudioOutput::Shutdown();
-    Engine::Instance().RemoveHook(g_drawHook);
-    Engine::Instance().RemoveHook(g_pollHook);
-    g_drawHook = g_pollHook = 0;
+    Engine& engine = Engine::Instance();
+    engine.RemoveHook(g_world->drawHook);
+    engine.RemoveHook(g_world->pollHook);
+    Localization::Instance().onLanguageChanged.Unsubscribe(g_world->languageListener);
+    Text::s_translate = [](const std::string& term) { return term; };
+    if (g_world->renderer) UiRenderer::RemoveTextMetrics();
+    delete g_world;
+    g_world = nullptr;
 }
 
 }  // namespace cvx

@@ -82,13 +82,13 @@ int List() {
     else if (usable == 0)
         std::printf("no camera device found: no /dev/video* node can capture pictures\n");
     const CameraDevice chosen = CameraDevices::List().front();
-    std::printf("the app uses: %s (%s)\n", chosen.source.spec().c_str(), chosen.name.c_str());
+    std::printf("the app uses: %s (%s)\n", chosen.source.settingText().c_str(), chosen.name.c_str());
     return usable > 0 ? 0 : 1;
 }
 
 int Test(const Options& o) {
     const CameraDevice device = CameraDevices::List().front();
-    std::printf("testing %s (%s), asking for %dx%d at %d fps, for %g s\n", device.source.spec().c_str(),
+    std::printf("testing %s (%s), asking for %dx%d at %d fps, for %g s\n", device.source.settingText().c_str(),
                 device.name.c_str(), o.width, o.height, o.fps, o.seconds);
     CameraTexture camera(device, o.width, o.height, o.fps);
     const auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include "app/CamerasCommand.h"
 #include "app/ListCommand.h"
 #include "app/WindowApp.h"
+#include "app/script/ScriptRunner.h"
 #include "platform/camera/CameraSource.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
@@ -38,7 +39,7 @@ const char* kUsage =
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
     "                       or ~/.local/share/clayvoxen)\n"
     "  --assets-dir DIR     read-only assets (default: the installed or source assets)\n"
-    "  --camera SPEC        the camera to use: synthetic (a studio scene of ours),\n"
+    "  --camera CAMERA      the camera to use: synthetic (a studio scene of ours),\n"
     "                       v4l2:/dev/videoN, lavfi:GRAPH (an FFmpeg test source,\n"
     "                       e.g. lavfi:testsrc2=size=640x480:rate=30) or folder:DIR\n"
     "                       (its JPEG pictures, in name order); default: the first\n"
@@ -47,6 +48,15 @@ const char* kUsage =
     "  --screenshot FILE.png [--frames N] [--size WxH]\n"
     "                       run N frames (default 1) headless at 1280x720 (or WxH)\n"
     "                       and write what the window would show\n"
+    "  --script FILE [--size WxH]\n"
+    "                       run the app headless on a 60 fps clock, driven by the\n"
+    "                       commands in FILE ('-' for standard input), one a line:\n"
+    "                       frames N, wait S, tap T, press T, move X,Y, release,\n"
+    "                       drag T T [S], key [Ctrl+]NAME, type TEXT,\n"
+    "                       screenshot FILE.png, dump [PATH], quit ('#' comments).\n"
+    "                       T is X,Y in window pixels or an object path such as\n"
+    "                       Transition/Logo ('*' for any one name). Exit code 2\n"
+    "                       for a bad script, 3 for a missing or hidden object\n"
     "  --help               show this help\n"
     "  --version            show the version\n";
 
@@ -61,6 +71,7 @@ int RunCommandLine(int argc, char** argv) {
     std::vector<std::string> rest;
     bool verbose = false;
     std::string screenshot;
+    std::string scriptFile;
     int frames = 1, width = 1280, height = 720;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -96,6 +107,11 @@ int RunCommandLine(int argc, char** argv) {
         }
         // --frames and --size belong to --screenshot; after a command word
         // they are that command's own.
+        if (a == "--script") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError("--script needs a file, or - for standard input");
+            scriptFile = argv[++i];
+            continue;
+        }
         if (a == "--screenshot" || (rest.empty() && (a == "--frames" || a == "--size"))) {
             if (i + 1 >= argc) return UsageError(a + " needs a value");
             const std::string v = argv[++i];
@@ -116,6 +132,10 @@ int RunCommandLine(int argc, char** argv) {
     }
     Log::SetStderrLevel(verbose ? LogLevel::Info : LogLevel::Warning);
 
+    if (!scriptFile.empty()) {
+        if (!rest.empty() || !screenshot.empty()) return UsageError("--script runs the app, not a command");
+        return script::RunScriptFile(scriptFile, width, height);
+    }
     if (!screenshot.empty()) {
         if (!rest.empty()) return UsageError("--screenshot runs the app, not a command");
         return RunScreenshot(screenshot, frames, width, height);

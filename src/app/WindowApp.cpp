@@ -4,34 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/AppWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/os/Log.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSurface.h"
+#include "platform/render/WindowInput.h"
 
 namespace cvx {
-
-namespace {
-
-// Window events of one frame; false once the window was closed.
-bool PumpEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: return false;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::Instance().SendApplicationFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::Instance().SendApplicationFocus(false);
-                break;
-            default: break;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 int RunWindowApp() {
     auto window = RenderSurface::CreateWindow("Clayvoxen", 1280, 720);
@@ -42,9 +24,10 @@ int RunWindowApp() {
     RenderSurface::SetCurrent(window.get());
     StartAppWorld();
     Engine& engine = Engine::Instance();
+    auto input = std::make_unique<WindowInput>(*window);
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (PumpEvents() && !engine.quitRequested()) {
+    while (input->Pump() && !engine.quitRequested()) {
         engine.Step();
         window->Present();
         // Vsync paces the loop where the driver has it; otherwise wait out
@@ -60,6 +43,8 @@ int RunWindowApp() {
     engine.SendApplicationQuit();
     StopAppWorld();
     Engine::Reset();
+    input.reset();
+    RenderSurface::SetCurrent(nullptr);
     window.reset();
     SDL_Quit();
     return 0;

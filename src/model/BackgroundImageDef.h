@@ -3,6 +3,9 @@
 // assets or a project's own.
 #include <string>
 
+#include "model/FrameOperations.h"
+#include "platform/image/Picture.h"
+
 namespace cvx {
 
 struct BackgroundImageDef {
@@ -14,6 +17,10 @@ struct BackgroundImageDef {
 
     std::string imagePath() const { return rootFolder + "/" + imageName; }
     std::string thumbPath() const { return rootFolder + "/" + thumbName; }
+
+    // A new picture from the file (the caller owns it), or none with
+    // "File not found: " + path logged.
+    static Picture LoadTexture(const std::string& path) { return FrameOperations::LoadTextureFromFile(path); }
 };
 
 }  // namespace cvx

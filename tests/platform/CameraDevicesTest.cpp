@@ -46,7 +46,7 @@ TEST(CameraSource, ParsesEveryKindAndRefusesTheRest) {
         }
         EXPECT_EQ(s->kind, c.kind);
         EXPECT_EQ(s->argument, c.argument);
-        EXPECT_EQ(s->spec(), c.text);  // round trip
+        EXPECT_EQ(s->settingText(), c.text);  // round trip
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(CameraDeviceList, TheChosenSourceComesFirst) {
     CameraSetting::SetSource(CameraSource{CameraSourceKind::Lavfi, "testsrc2"});
     auto devices = CameraDevices::List();
     ASSERT_EQ(devices.size(), 1u);
-    EXPECT_EQ(devices[0].source.spec(), "lavfi:testsrc2");
+    EXPECT_EQ(devices[0].source.settingText(), "lavfi:testsrc2");
     EXPECT_EQ(devices[0].name, "Test source testsrc2");
 
     CameraSetting::SetSource(CameraSource{CameraSourceKind::V4l2, (dir / "video7").string()});

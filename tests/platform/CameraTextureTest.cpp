@@ -329,7 +329,7 @@ TEST(CameraTexture, SourcesThatCannotOpenFailWithoutBlocking) {
         {{CameraSourceKind::Folder, dir.path().string()}, "no JPEG pictures"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.source.spec());
+        SCOPED_TRACE(c.source.settingText());
         LogCapture log;
         CameraTexture camera(c.source, 640, 480, 30);
         camera.Play();

@@ -17,7 +17,7 @@ std::string DisplayName(const CameraSource& source) {
         case CameraSourceKind::Folder: return "Pictures in " + source.argument;
         case CameraSourceKind::V4l2: return NodeName(ProbeV4l2Node(source.argument));
     }
-    return source.spec();
+    return source.settingText();
 }
 
 std::vector<CameraDevice> List() {

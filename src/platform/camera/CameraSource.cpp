@@ -19,7 +19,7 @@ bool Fail(std::string* error, std::string message) {
 }
 }  // namespace
 
-std::string CameraSource::spec() const {
+std::string CameraSource::settingText() const {
     if (kind == CameraSourceKind::Synthetic) return "synthetic";
     for (const auto& k : kKinds)
         if (k.kind == kind) return std::string(k.prefix) + argument;

@@ -22,7 +22,7 @@ struct CameraSource {
     std::string argument;  // the device path, the graph or the directory; empty for synthetic
 
     // The text form, which parses back to the same source.
-    std::string spec() const;
+    std::string settingText() const;
     friend bool operator==(const CameraSource&, const CameraSource&) = default;
 };
 

@@ -45,7 +45,7 @@ std::vector<CameraTexture*>& LiveTextures() {
 }  // namespace
 
 CameraTexture::CameraTexture(const CameraSource& source, int requestedWidth, int requestedHeight, int requestedFPS)
-    : m_deviceName(source.spec()),
+    : m_deviceName(source.settingText()),
       m_factory([source, requestedWidth, requestedHeight, requestedFPS] {
           return MakeFrameSource(source, requestedWidth, requestedHeight, requestedFPS);
       }),

@@ -107,6 +107,9 @@ inline WaitAwaiter NextFrame() { return {RoutineWait::NextFrame, 0, {}}; }
 inline WaitAwaiter EndOfFrame() { return {RoutineWait::EndOfFrame, 0, {}}; }
 inline WaitAwaiter Seconds(double gameSeconds) { return {RoutineWait::GameTime, gameSeconds, {}}; }
 inline WaitAwaiter RealSeconds(double realSeconds) { return {RoutineWait::RealTime, realSeconds, {}}; }
+// GCC 12 may destroy the temporaries of a co_await operand twice: give the
+// condition captures that are trivially destructible (references, plain
+// pointers), or build it as a named local first.
 inline WaitAwaiter Until(std::function<bool()> condition) { return {RoutineWait::Until, 0, std::move(condition)}; }
 
 struct Routine::Awaiter {

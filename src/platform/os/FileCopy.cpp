@@ -54,7 +54,10 @@ bool CopyFileAtomic(const std::filesystem::path& source, const std::filesystem::
     }
 
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temp = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tempName = ".";
+    tempName += target.filename().string();
+    tempName += ".tmp-XXXXXX";
+    std::string temp = (dir / tempName).string();
     const int out = ::mkstemp(temp.data());
     if (out < 0) {
         const int err = errno;

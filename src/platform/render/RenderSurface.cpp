@@ -40,6 +40,8 @@ std::unique_ptr<RenderSurface> RenderSurface::CreateOffscreen(int width, int hei
 }
 
 std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& title, int width, int height) {
+    // Touches arrive as touches; mouse copies of them would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
         return nullptr;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/os/Log.h"
+#include "platform/render/ShapingScript.h"
 
 namespace cvx {
 
@@ -69,6 +70,8 @@ TextTexture TextCache::Get(std::string_view utf8, const std::filesystem::path& f
     e.wrap = wrapWidth;
     e.lastUsed = m_frame;
     if (TTF_Font* f = Font(font, pixelSize)) {
+        // A font is shared by texts of several scripts: set the one of this text.
+        TTF_SetFontScriptName(f, ShapingScript(e.text));
         const SDL_Color white{255, 255, 255, 255};
         SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, e.text.c_str(), white, static_cast<Uint32>(wrapWidth))
                                        : TTF_RenderUTF8_Blended(f, e.text.c_str(), white);

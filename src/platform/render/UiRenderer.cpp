@@ -90,6 +90,27 @@ void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state)
     const SDL_FPoint tex[4] = {{uv.xMin(), 1 - uv.yMin()}, {uv.xMin(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()},
                                {uv.xMax(), 1 - uv.yMin()}};
     const SDL_Color color{Byte(data.color.r), Byte(data.color.g), Byte(data.color.b), Byte(data.color.a * state.alpha)};
+    SDL_Texture* texture = data.texture ? TextureFor(*data.texture) : nullptr;
+    if (data.texture && !texture) return;
+    // Upright, unmirrored quads (nearly all of them) go the rectangle way:
+    // SDL's software renderer allocates for every geometry call.
+    const Affine2& m = state.world;
+    const bool wholeTexture = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && (!texture || wholeTexture)) {
+        const Vec2 lo = m.Apply(local[0]), hi = m.Apply(local[2]);
+        const SDL_FRect dst{lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
+        SDL_Renderer* r = m_surface.renderer();
+        if (texture) {
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_RenderCopyF(r, texture, nullptr, &dst);
+        } else {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(r, &dst);
+        }
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vec2 p = state.world.Apply(local[i]);
@@ -98,7 +119,6 @@ void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state)
         v[i].tex_coord = tex[i];
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_Texture* texture = data.texture ? TextureFor(*data.texture) : nullptr;
     SDL_RenderGeometry(m_surface.renderer(), texture, v, 4, indices, 6);
 }
 
@@ -109,9 +129,14 @@ void UiRenderer::DrawText(const GraphicDrawData& data, const UiWalkState& state)
     const int px = static_cast<int>(std::lround(data.fontSize * scale));
     if (px <= 0) return;
     const Rect bounds = UiTraversal::ScreenBounds(state.world, data.rect);
-    const std::filesystem::path font = data.font && !data.font->empty() ? std::filesystem::path(*data.font) : m_defaultFont;
+    // The named font goes through a kept path, whose buffer is reused.
+    const std::filesystem::path* font = &m_defaultFont;
+    if (data.font && !data.font->empty()) {
+        m_namedFont = *data.font;
+        font = &m_namedFont;
+    }
     const int wrap = data.wrap ? std::max(1, static_cast<int>(bounds.width)) : 0;
-    const TextTexture t = m_text.Get(*data.text, font, px, wrap);
+    const TextTexture t = m_text.Get(*data.text, *font, px, wrap);
     if (!t.texture) return;
     const int a = static_cast<int>(data.alignment);
     const int column = a % 3, row = a / 3;  // left/center/right; upper/middle/lower

@@ -52,6 +52,7 @@ private:
     RenderSurface& m_surface;
     TextCache m_text;
     std::filesystem::path m_defaultFont;
+    std::filesystem::path m_namedFont;
     std::unordered_map<uint64_t, Uploaded> m_textures;  // by picture serial
     std::vector<uint8_t> m_convert;                     // single-channel pictures as RGBA
     GraphicDrawData m_data;                             // reused every graphic

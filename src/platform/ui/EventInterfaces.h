@@ -61,7 +61,19 @@ public:
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(PointerEventData& e) = 0;
 };
-// Keys and typed text go to the selected object (EventSystem::SetSelectedGameObject).
+// The selected object (EventSystem::SetSelectedGameObject) hears when it
+// becomes selected and when the selection moves away from it.
+class ISelectHandler {
+public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+public:
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect() = 0;
+};
+// Keys and typed text go to the selected object.
 class IKeyHandler {
 public:
     virtual ~IKeyHandler() = default;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Time.h"
+#include "platform/os/Log.h"
 #include "platform/ui/BackKey.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Raycaster.h"
@@ -63,6 +64,21 @@ void EventSystem::InjectKey(std::string key, uint32_t modifiers) {
 }
 void EventSystem::InjectText(std::string text) {
     m_queue.push_back({Input::Kind::Text, {}, {}, kMouseLeft, 0, std::move(text)});
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+    if (m_changingSelection) {
+        Log::Warning("Selection change ignored: the selection is already changing");
+        return;
+    }
+    GameObject* old = m_selected.get();
+    if (old == object) return;
+    m_changingSelection = true;
+    const Ref<GameObject> next(object);
+    ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+    m_selected = next;
+    ExecuteEvents::Execute<ISelectHandler>(next.get(), [](ISelectHandler& h) { h.OnSelect(); });
+    m_changingSelection = false;
 }
 
 float EventSystem::dragThresholdPixels() const { return m_pixelDragThreshold * Screen::dpi() / 96.0f; }
@@ -200,6 +216,13 @@ void EventSystem::Press(PointerEventData& e, GameObject* hit) {
     e.pressPosition = e.position;
     e.pointerPressRaycast = e.pointerCurrentRaycast;
     e.rawPointerPress = hit;
+
+    // The focus leaves first, so a text field ends its edit before a button
+    // under the pointer hears anything.
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != m_selected.get()) {
+        SetSelectedGameObject(nullptr);
+        hit = e.rawPointerPress.get();
+    }
 
     e.pointerPress = ExecuteEvents::GetEventHandler<IPointerDownHandler>(hit);
     ExecuteEvents::Execute<IPointerDownHandler>(e.pointerPress.get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });

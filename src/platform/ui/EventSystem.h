@@ -26,6 +26,13 @@
 // - Handlers are held by weak references: one destroyed during a press
 //   simply hears nothing more.
 //
+// Selection: a press first clears the selection unless the object pressed
+// (or the nearest one above it that handles selection) is the selected one,
+// so a press on a plain image or on nothing takes the focus away from a
+// text field before anything else hears the press; widgets then select
+// themselves on pointer down. Changing the selection tells the old object
+// (deselect) before the new one (select).
+//
 // Keys go to the selected object's key handlers; Escape, unless a handler
 // used it, is the back key (BackKey.h).
 #include <memory>
@@ -68,7 +75,9 @@ public:
     float dragThresholdPixels() const;
 
     GameObject* currentSelectedGameObject() const { return m_selected.get(); }
-    void SetSelectedGameObject(GameObject* object) { m_selected = object; }
+    // A change asked for from a select or deselect handler is ignored
+    // (logged): the selection would otherwise flip under the handlers.
+    void SetSelectedGameObject(GameObject* object);
 
     // Every graphic under the event's pointer, front to back, into `out`.
     static void RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& out);
@@ -109,6 +118,7 @@ private:
     std::vector<std::shared_ptr<PointerEventData>> m_pointers;
     std::vector<RaycastResult> m_hits;
     Ref<GameObject> m_selected;
+    bool m_changingSelection = false;
     float m_pixelDragThreshold = 10;
     Engine::HookId m_hook = 0;
 

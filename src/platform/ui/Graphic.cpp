@@ -15,7 +15,7 @@ void Graphic::SetLayoutDirty() {
 void Graphic::FillBase(GraphicDrawData& out, const Rect& rect) const {
     out.kind = GraphicDrawData::Kind::Quad;
     out.rect = rect;
-    out.color = m_color;
+    out.color = {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
     out.texture.Reset();
     out.uvRect = {0, 0, 1, 1};
     out.material = m_material;

@@ -19,6 +19,10 @@ public:
     void setColor(Color c) { m_color = c; }
     // The colour's alpha alone (fades).
     void setAlpha(float alpha) { m_color.a = alpha; }
+    // A multiplier of the colour that widgets drive to show their state
+    // (pressed, disabled ...), so the colour stays as the app set it.
+    Color tint() const { return m_tint; }
+    void setTint(Color c) { m_tint = c; }
     // Catches the pointer in ray casts.
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool value) { m_raycastTarget = value; }
@@ -37,12 +41,13 @@ protected:
     void OnDisable() override { SetLayoutDirty(); }
     // What the graphic contributes to layouts changed.
     void SetLayoutDirty();
-    // Resets `out` to the rectangle and this graphic's colour and material.
+    // Resets `out` to the rectangle and this graphic's tinted colour and material.
     void FillBase(GraphicDrawData& out, const Rect& rect) const;
 
     Color m_color{1, 1, 1, 1};
 
 private:
+    Color m_tint{1, 1, 1, 1};
     bool m_raycastTarget = true;
     MaterialRef m_material;
 };

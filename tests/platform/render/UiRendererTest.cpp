@@ -3,6 +3,7 @@
 #include "../ui/UiFixture.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask2D.h"
@@ -101,6 +102,50 @@ TEST_F(UiRendering, LabelsDrawTheirTextInTheirColourAndAlignment) {
     EXPECT_GT(ink, 200);
     EXPECT_EQ(inkAtEdge, 0);
     EXPECT_EQ(At(shot, 160, 150), (std::array<int, 3>{0, 0, 0}));  // below the label: nothing
+}
+
+}  // namespace
+}  // namespace cvx
+
+namespace cvx {
+namespace {
+
+TEST_F(UiRendering, AButtonShowsItsPressedAndDisabledTints) {
+    RectTransform* canvas = MakeCanvas();
+    EventSystem* events = MakeEventSystem();
+    Image* face = MakeImage(canvas, "Button", {20, 20, 100, 60});
+    face->setColor({0.2f, 0.4f, 1.0f, 1});
+    auto* button = face->gameObject().AddComponent<Button>();
+    ColorBlock colors;
+    colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    colors.disabledColor = {1, 1, 1, 0.5f};
+    colors.fadeDuration = 0;
+    button->setColors(colors);
+    Text* label = MakeBox(face->rectTransform(), "Label", {0, 0, 100, 60})->gameObject().AddComponent<Text>();
+    label->setText("OK");
+    label->setFontSize(40);
+    label->setColor({1, 1, 1, 1});
+    label->setAlignment(TextAnchor::MiddleCenter);
+
+    // Window row 130 is screen y 50, inside the button; x 25 is left of the label.
+    Picture normal = Render();
+    EXPECT_EQ(At(normal, 25, 130), (std::array<int, 3>{51, 102, 255}));
+    int labelPixels = 0;  // the label's white strokes inside its box
+    for (int x = 40; x < 100; ++x)
+        for (int y = 100; y < 160; ++y) labelPixels += At(normal, x, y)[0] > 200 ? 1 : 0;
+    EXPECT_GT(labelPixels, 20);
+
+    events->InjectPointerDown({50, 50});
+    Picture pressed = Render();
+    EXPECT_EQ(At(pressed, 25, 130), (std::array<int, 3>{26, 51, 128}));
+    events->InjectPointerUp({50, 50});
+    Render();
+
+    button->setInteractable(false);
+    Picture disabled = Render();
+    auto half = At(disabled, 25, 130);  // half over the black ground
+    EXPECT_NEAR(half[2], 128, 2);
+    EXPECT_NEAR(half[0], 26, 2);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstddef>
 
 #include "UiFixture.h"
+#include "platform/render/RenderSurface.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
@@ -117,6 +119,24 @@ TEST_F(IdleFrameAllocation, WalkingTheTreeForDrawingAllocatesNothing) {
     walk();  // the first walk puts the canvases in order
     EXPECT_EQ(CountAllocations(walk), 0u);
     EXPECT_EQ(graphics, 1u + 400u * 5u);
+}
+
+TEST_F(IdleFrameAllocation, DrawingAnIdleFrameWithTheSoftwareRendererAllocatesNothing) {
+    auto surface = RenderSurface::CreateOffscreen(1920, 1080);
+    ASSERT_TRUE(surface);
+    UiRenderer renderer(*surface);
+    renderer.InstallTextMetrics();
+    auto frame = [&] {
+        Frame();
+        surface->Clear({1, 1, 1, 1});
+        renderer.Draw();
+    };
+    for (int i = 0; i < 3; ++i) frame();  // labels rendered, buffers grown
+    EXPECT_EQ(CountAllocations([&] {
+                  for (int i = 0; i < 5; ++i) frame();
+              }),
+              0u);
+    UiRenderer::RemoveTextMetrics();
 }
 
 TEST_F(IdleFrameAllocation, APointerMovingOverTheSceneAllocatesNothingOnceWarm) {

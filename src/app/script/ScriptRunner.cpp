@@ -1,0 +1,258 @@
+#include "app/script/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/AppWorld.h"
+#include "app/script/ScriptCommand.h"
+#include "app/script/ScriptTargets.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/RenderSurface.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace cvx::script {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kDefaultDragSeconds = 0.3;
+
+class Runner {
+public:
+    Runner(RenderSurface& surface, std::shared_ptr<ManualClock> clock, std::ostream& out, std::ostream& err)
+        : m_surface(surface), m_clock(std::move(clock)), m_out(out), m_err(err) {}
+
+    // The exit code once the script ended or stopped.
+    int Run(const std::vector<Command>& commands) {
+        Frame();  // the first frame builds what the start-up made
+        for (const Command& c : commands) {
+            m_line = c.line;
+            const int code = Execute(c);
+            if (code >= 0) return code;
+        }
+        return 0;
+    }
+
+private:
+    void Frame() {
+        m_clock->Advance(kFrameSeconds);
+        Engine::Instance().Step();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    int Fail(int code, const std::string& why) {
+        m_err << "script line " << m_line << ": " << why << "\n";
+        return code;
+    }
+    EventSystem& Events() { return *EventSystem::current(); }
+
+    // A target's point in screen coordinates; false (with the message
+    // written) when the object is missing, inactive or not on screen.
+    bool Resolve(const Target& t, Vec2& at, int& code) {
+        if (t.isPoint) {
+            at = Screen::FromWindowPoint({t.x, t.y});
+            return true;
+        }
+        Canvas::ForceUpdateCanvases();
+        GameObject* o = FindObject(t.path);
+        if (!o) {
+            code = Fail(kMissingObject, "no object at '" + t.path + "'");
+            return false;
+        }
+        if (!o->activeInHierarchy()) {
+            code = Fail(kMissingObject, "'" + t.path + "' is not active");
+            return false;
+        }
+        auto rect = VisibleRect(*o);
+        if (!rect) {
+            code = Fail(kMissingObject, "'" + t.path + "' is not visible on the screen");
+            return false;
+        }
+        at = rect->center();
+        return true;
+    }
+
+    // -1 to go on, else the exit code.
+    int Execute(const Command& c) {
+        int code = -1;
+        Vec2 a, b;
+        switch (c.kind) {
+            case Kind::Frames: Frames(c.frames); break;
+            case Kind::Wait: Frames(static_cast<int>(std::lround(c.seconds / kFrameSeconds))); break;
+            case Kind::Tap:
+                if (!Resolve(c.target, a, code)) return code;
+                Events().InjectPointerMove(a);
+                Events().InjectPointerDown(a);
+                Frame();
+                Events().InjectPointerUp(a);
+                Frame();
+                m_pointer = a;
+                break;
+            case Kind::Press:
+                if (!Resolve(c.target, a, code)) return code;
+                Events().InjectPointerMove(a);
+                Events().InjectPointerDown(a);
+                Frame();
+                m_pointer = a;
+                break;
+            case Kind::Move:
+                Resolve(c.target, a, code);
+                Events().InjectPointerMove(a);
+                Frame();
+                m_pointer = a;
+                break;
+            case Kind::Release:
+                Events().InjectPointerUp(m_pointer);
+                Frame();
+                break;
+            case Kind::Drag: {
+                if (!Resolve(c.target, a, code) || !Resolve(c.target2, b, code)) return code;
+                const double seconds = c.seconds > 0 ? c.seconds : kDefaultDragSeconds;
+                const int steps = std::max(2, static_cast<int>(std::lround(seconds / kFrameSeconds)));
+                Events().InjectPointerMove(a);
+                Events().InjectPointerDown(a);
+                Frame();
+                for (int i = 1; i <= steps; ++i) {
+                    const float f = static_cast<float>(i) / static_cast<float>(steps);
+                    Events().InjectPointerMove({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+                    Frame();
+                }
+                Events().InjectPointerUp(b);
+                Frame();
+                m_pointer = b;
+                break;
+            }
+            case Kind::Key: {
+                std::string name = c.text;
+                uint32_t mods = KeyModNone;
+                if (name.rfind("Ctrl+", 0) == 0) {
+                    mods = KeyModCtrl;
+                    name = name.substr(5);
+                }
+                // Letters by their key names, as the window reports them.
+                if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+                Events().InjectKey(name, mods);
+                Frame();
+                break;
+            }
+            case Kind::Type:
+                Events().InjectText(c.text);
+                Frame();
+                break;
+            case Kind::Screenshot: {
+                Picture shot = m_surface.ReadPixels();
+                if (!shot || !WritePng(*shot, c.text)) return Fail(1, "cannot write '" + c.text + "'");
+                break;
+            }
+            case Kind::Dump: return Dump(c.text);
+            case Kind::Quit: return 0;
+        }
+        return -1;
+    }
+
+    int Dump(const std::string& path) {
+        Canvas::ForceUpdateCanvases();
+        if (path.empty()) {
+            for (GameObject* root : AllRoots()) DumpTree(*root);
+            return -1;
+        }
+        GameObject* o = FindObject(path);
+        if (!o) return Fail(kMissingObject, "no object at '" + path + "'");
+        DumpTree(*o);
+        return -1;
+    }
+
+    void DumpTree(const GameObject& o) {
+        nlohmann::json line;
+        line["path"] = PathOf(o);
+        line["active"] = o.activeInHierarchy();
+        if (auto r = VisibleRect(o); r && o.activeInHierarchy()) {
+            // Window pixels, origin upper-left, like the commands' points.
+            line["rect"] = {std::lround(r->x), std::lround(static_cast<float>(Screen::height()) - r->y - r->height),
+                            std::lround(r->width), std::lround(r->height)};
+        } else {
+            line["rect"] = nullptr;
+        }
+        if (const auto* text = o.GetComponent<Text>()) line["text"] = text->displayedText();
+        const auto* selectable = o.GetComponent<Selectable>();
+        line["interactable"] = selectable ? selectable->IsInteractable() : CanvasGroup::AllowsInteraction(o);
+        m_out << line.dump() << "\n";
+        for (size_t i = 0; i < o.childCount(); ++i) DumpTree(*o.GetChild(i));
+    }
+
+    RenderSurface& m_surface;
+    std::shared_ptr<ManualClock> m_clock;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    Vec2 m_pointer;
+    int m_line = 0;
+};
+
+}  // namespace
+
+int RunScript(std::string_view text, int width, int height, std::ostream& out, std::ostream& err,
+              const std::function<void()>& setup) {
+    ParseResult parsed = Parse(text);
+    if (!parsed.error.empty()) {
+        err << "script line " << parsed.errorLine << ": " << parsed.error << "\n";
+        return kBadScript;
+    }
+    auto surface = RenderSurface::CreateOffscreen(width, height);
+    if (!surface) {
+        err << "cannot make an off-screen surface\n";
+        return 1;
+    }
+    auto clock = std::make_shared<ManualClock>();
+    Engine::Reset(clock);
+    RenderSurface::SetCurrent(surface.get());
+    StartAppWorld();
+    if (setup) setup();
+    int code = 0;
+    {
+        Runner runner(*surface, clock, out, err);
+        code = runner.Run(parsed.commands);
+    }
+    Engine::Instance().SendApplicationQuit();
+    StopAppWorld();
+    Engine::Reset();
+    RenderSurface::SetCurrent(nullptr);
+    out.flush();
+    return code;
+}
+
+namespace {
+std::string ReadAll(std::istream& in) {
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
+    return text;
+}
+}  // namespace
+
+int RunScriptFile(const std::string& file, int width, int height) {
+    std::string text;
+    if (file == "-") {
+        text = ReadAll(std::cin);
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "clayvoxen: cannot read the script '" << file << "'\n";
+            return kBadScript;
+        }
+        text = ReadAll(in);
+    }
+    return RunScript(text, width, height, std::cout, std::cerr);
+}
+
+}  // namespace cvx::script

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/script/ScriptRunner.h"
+#include "common/TempDataDir.h"
+#include "platform/i18n/Localization.h"
+#include "platform/ui/BackKey.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "shell/Transition.h"
+#include "../platform/ui/UiFixture.h"
+
+namespace cvx::script {
+namespace {
+
+RectTransform* Box(RectTransform* parent, const std::string& name, Rect box) {
+    auto* rt = parent->gameObject().CreateChild(name)->AddComponent<RectTransform>();
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0, 0});
+    rt->setAnchoredPosition(box.min());
+    rt->setSizeDelta(box.size());
+    return rt;
+}
+Image* ImageAt(RectTransform* parent, const std::string& name, Rect box) {
+    return Box(parent, name, box)->gameObject().AddComponent<Image>();
+}
+
+// A screen under the (hidden) overlay: a button that counts clicks, a
+// handle that logs its drag, a label and an inactive panel.
+struct Screen {
+    int clicks = 0;
+    int backs = 0;
+    BackKey::Id backListener = 0;
+
+    void Build() {
+        Transition::instance().m_canvas->setEnabled(false);
+        GameObject* root = Engine::Instance().activeScene().CreateGameObject("Canvas");
+        auto* canvas = root->AddComponent<RectTransform>();
+        root->AddComponent<Canvas>();
+        Image* button = ImageAt(canvas, "Button", {100, 100, 200, 80});
+        button->gameObject().AddComponent<test::ClickRecorder>("button");
+        ImageAt(canvas, "Handle", {400, 100, 100, 100})
+            ->gameObject()
+            .AddComponent<test::DragRecorder>("handle");
+        Box(canvas, "Label", {100, 300, 300, 50})->gameObject().AddComponent<Text>()->setText("Hello");
+        ImageAt(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
+        backListener = BackKey::AddListener([this] { ++backs; });
+    }
+    ~Screen() { BackKey::RemoveListener(backListener); }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest() { Localization::ResetInstance(); }
+    ~ScriptRunnerTest() override { Localization::ResetInstance(); }
+
+    int Run(const std::string& script) {
+        out.str({});
+        err.str({});
+        test::Journal().clear();
+        return RunScript(script, 1280, 720, out, err, [this] { screen.Build(); });
+    }
+
+    test::TempDataDir data;
+    Screen screen;
+    std::ostringstream out, err;
+};
+
+TEST_F(ScriptRunnerTest, DrivesAScreenByPathPointAndKey) {
+    // The canvas is unscaled: screen y 100..180 is window y 540..620.
+    EXPECT_EQ(Run("tap Canvas/Button\n"
+                  "tap 200,580\n"
+                  "tap 900,100\n"  // beside everything
+                  "drag Canvas/Handle 700,400\n"
+                  "key Escape\n"
+                  "dump Canvas/Label\n"
+                  "quit\n"
+                  "tap Canvas/Nothing\n"),  // never reached
+              0)
+        << err.str();
+    const auto journal = test::Journal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "button.Click"), 2);
+    ASSERT_FALSE(journal.empty());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "handle.BeginDrag"), journal.end());
+    EXPECT_EQ(journal.back(), "handle.EndDrag");
+    EXPECT_EQ(screen.backs, 1);
+    EXPECT_EQ(out.str(),
+              "{\"active\":true,\"interactable\":true,\"path\":\"Canvas/Label\",\"rect\":[100,370,300,50],"
+              "\"text\":\"Hello\"}\n");
+}
+
+TEST_F(ScriptRunnerTest, ExitCodesNameTheLineAndTheObject) {
+    const struct {
+        const char* script;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"frames 2\ntap Canvas/Nothing\n", kMissingObject, "script line 2: no object at 'Canvas/Nothing'"},
+        {"tap Canvas/Hidden\n", kMissingObject, "script line 1: 'Canvas/Hidden' is not active"},
+        {"frames 1\njump Canvas\n", kBadScript, "script line 2: unknown command 'jump'"},
+        {"dump No/Such\n", kMissingObject, "script line 1: no object at 'No/Such'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.script), c.code) << c.script;
+        EXPECT_EQ(err.str(), std::string(c.message) + "\n") << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsAndDumpsSeeTheWholeTree) {
+    const std::filesystem::path shot = data.path() / "shot.png";
+    EXPECT_EQ(Run("screenshot " + shot.string() + "\ndump\n"), 0) << err.str();
+    EXPECT_GT(std::filesystem::file_size(shot), 100u);
+    // Every object has its line, the persistent overlay's too, inactive ones
+    // without a rectangle.
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("\"path\":\"Canvas/Button\""), std::string::npos);
+    EXPECT_NE(dump.find("\"path\":\"Transition/Logo\""), std::string::npos);
+    EXPECT_NE(dump.find("{\"active\":false,\"interactable\":true,\"path\":\"Canvas/Hidden\",\"rect\":null}"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace cvx::script
