@@ -6,6 +6,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET
     libavformat libavcodec libavutil libswscale libswresample
     libavdevice)  # webcams (video4linux2) and test sources (lavfi)
+# The keying benchmark's peer: FFmpeg's colour key and overlay filters.
+pkg_check_modules(AVFILTER IMPORTED_TARGET libavfilter)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)

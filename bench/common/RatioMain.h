@@ -20,6 +20,9 @@ struct Figure {
     std::string benchmark;
 };
 
+// The keying benchmark's older name for the same record.
+using TimeFigure = Figure;
+
 struct Comparison {
     std::string name;  // the fixed name scripts read
     std::string ours;  // benchmark names as registered

@@ -4,9 +4,11 @@
 
 #include <cmath>
 
+#include "../common/AllocationCounter.h"
 #include "../common/CameraPolling.h"
 #include "../common/Pictures.h"
 #include "imaging/FrameOperations.h"
+#include "imaging/KeyingMaterialFactory.h"
 #include "imaging/KeyingMaterials.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/gpu/Graphics.h"
@@ -142,6 +144,31 @@ TEST_F(FrameOperationsGpu, MaskOfTheRightSizeIsReusedAnyOtherGoesBackToThePool) 
     const size_t created = RenderTexturePool::stats().created;
     for (int i = 0; i < 3; ++i) DetectAlpha(color, none, settings);
     EXPECT_EQ(RenderTexturePool::stats().created, created);
+}
+
+TEST_F(FrameOperationsGpu, ARunningPreviewAllocatesNothingOnceWarm) {
+    Graphics::SetPassThreadLimit(1);  // the counter sees this thread only
+    const Picture camera = test::GradientPicture(160, 96, 0, false);
+    const Picture background = test::GradientPicture(64, 64, 1, false);
+    Material preview = CreateCameraPreviewMaterial();
+    RenderTexture mask, screen = CreateRenderTexture(160, 96, RenderTextureFormat::ARGB32);
+    const AlphaDetectionSettings settings;
+    auto frame = [&] {
+        DetectAlpha(camera, mask, settings);
+        UpdateCompositionMaterialTextures(preview, mask, background, 160.0f / 96.0f);
+        Graphics::Blit(camera, screen, preview);
+    };
+    frame();
+    frame();
+    size_t allocations;
+    {
+        test::AllocationCounter counter;
+        frame();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    Graphics::SetPassThreadLimit(0);
+    RenderTexturePool::ReleaseTemporary(mask);
 }
 
 TEST_F(FrameOperationsGpu, WithoutMaskTheCompositeIsExactlyTheCentredCrop) {

@@ -2,10 +2,13 @@
 // detection rule on flat colours, and the composite near edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "imaging/FrameOperations.h"
 #include "imaging/KeyingMaterials.h"
+#include "imaging/kernels/KeyColor.h"
 #include "platform/camera/KeyScore.h"
 #include "platform/camera/SyntheticStudio.h"
 #include "platform/gpu/Graphics.h"
@@ -84,6 +87,36 @@ TEST_F(Keying, BackdropIsKeyHueWithinToleranceNotTooDarkAndNotGrey) {
         }
         DetectAlpha(flat, mask, settings);
         EXPECT_EQ(mask->picture().pixels()[8 * 16 + 8], c.expected) << c.name;
+    }
+}
+
+TEST(KeyTest, PlaneTestsAgreeWithTheHueDistanceAwayFromTheToleranceEdge) {
+    struct Case {
+        Color key;
+        float tolerance;
+    };
+    uint32_t rng = 7;
+    auto next = [&] {
+        rng = rng * 1664525u + 1013904223u;
+        return static_cast<int>(rng >> 24);
+    };
+    for (const Case c : {Case{{0.389f, 0.784f, 0.294f, 1}, 0.05f}, Case{{0.389f, 0.784f, 0.294f, 1}, 0.15f},
+                         Case{{0.389f, 0.784f, 0.294f, 1}, 0.3f}, Case{{0.2f, 0.3f, 0.9f, 1}, 0.35f},
+                         Case{{0.9f, 0.1f, 0.15f, 1}, 0.1f}, Case{{0.5f, 0.5f, 0.5f, 1}, 0.6f}}) {
+        const kernels::KeyTest test = kernels::MakeKeyTest(c.key, c.tolerance, 0.0f);
+        const float keyHue = kernels::HueTurns(c.key.r, c.key.g, c.key.b);
+        size_t wrong = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const int r = next(), g = next(), b = next();
+            const int mx = std::max({r, g, b}), d = mx - std::min({r, g, b});
+            if (d < 8) continue;  // hue is noise there
+            float distance = std::fabs(kernels::HueTurns(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)) - keyHue);
+            distance = std::min(distance, 1 - distance);
+            if (std::fabs(distance - c.tolerance) < 0.01f) continue;  // the edge itself
+            const bool saturated = d * 64 >= test.minSaturation64 * mx;
+            wrong += kernels::IsBackdrop(test, r, g, b) != (distance <= c.tolerance && saturated);
+        }
+        EXPECT_EQ(wrong, 0u) << "tolerance " << c.tolerance;
     }
 }
 

@@ -1,8 +1,9 @@
-// Per pixel: hue distance to the key, brightness and saturation; no state,
-// so every picture is keyed the same however many came before it.
+// Per pixel: two plane tests for the hue wedge, brightness and saturation,
+// in 16-bit integers (sixteen pixels to a vector register); no state, so
+// every picture is keyed the same however many came before it.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/ShaderPropertyIds.h"
 #include "imaging/kernels/KeyColor.h"
@@ -13,36 +14,43 @@ namespace cvx::kernels {
 
 namespace {
 
-// Written as straight-line float code with selects so that the compiler
-// vectorises it (which needs -fno-math-errno for fabs/min/max to stay
-// inline).
-template <int BPP>
-CVX_KERNEL_INLINE void DetectRowBody(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyColor& key) {
-    const float hk = key.hue, tol = key.tolerance, minV = key.minValue, minS = key.minSaturation;
+// Branch-free (bitwise, not logical, operators) so that it vectorises.
+template <int BPP, int MODE>  // MODE 0: both planes, 1: either plane, 2: any hue
+CVX_KERNEL_INLINE void DetectRowBody(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
+    const int16_t a1 = key.n1[0], b1 = key.n1[1], c1 = key.n1[2];
+    const int16_t a2 = key.n2[0], b2 = key.n2[1], c2 = key.n2[2];
+    const int16_t minV = key.minValue, minS = key.minSaturation64;
     for (int i = 0; i < n; ++i) {
-        const float r = src[BPP * i], g = src[BPP * i + 1], b = src[BPP * i + 2];
-        const float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b)), d = mx - mn;
-        const float inv = 1.0f / std::max(d, 1.0f);
-        const float hr = (g - b) * inv, hg = 2.0f + (b - r) * inv, hb = 4.0f + (r - g) * inv;
-        float h = mx == g ? hg : hb;
-        h = mx == r ? hr : h;
-        h += h < 0.0f ? 6.0f : 0.0f;
-        float diff = std::fabs(h - hk);
-        diff = std::min(diff, 6.0f - diff);
-        // Bitwise, not logical, so that there is no branch in the loop.
-        const int backdrop = static_cast<int>(diff <= tol) & static_cast<int>(mx >= minV) & static_cast<int>(d >= minS * mx);
-        dst[i] = backdrop ? 0 : 255;
+        const int16_t r = src[BPP * i], g = src[BPP * i + 1], b = src[BPP * i + 2];
+        const int16_t mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+        const auto d = static_cast<int16_t>(mx - mn);
+        const auto p1 = static_cast<int16_t>(a1 * r + b1 * g + c1 * b);
+        const auto p2 = static_cast<int16_t>(a2 * r + b2 * g + c2 * b);
+        int16_t hue;
+        if constexpr (MODE == 0) hue = static_cast<int16_t>((p1 >= 0) & (p2 >= 0));
+        else if constexpr (MODE == 1) hue = static_cast<int16_t>((p1 >= 0) | (p2 >= 0));
+        else hue = 1;
+        const auto bright = static_cast<int16_t>(mx >= minV);
+        const auto saturated = static_cast<int16_t>(static_cast<int16_t>(d * 64) >= static_cast<int16_t>(minS * mx));
+        dst[i] = (hue & bright & saturated) ? 0 : 255;
     }
 }
 
-CVX_KERNEL_ROW void DetectRow3(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyColor& key) {
-    DetectRowBody<3>(src, dst, n, key);
-}
-CVX_KERNEL_ROW void DetectRow4(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyColor& key) {
-    DetectRowBody<4>(src, dst, n, key);
+template <int BPP>
+CVX_KERNEL_INLINE void DetectRowAnyMode(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
+    if (key.anyHue) DetectRowBody<BPP, 2>(src, dst, n, key);
+    else if (key.wideWedge) DetectRowBody<BPP, 1>(src, dst, n, key);
+    else DetectRowBody<BPP, 0>(src, dst, n, key);
 }
 
-void DetectRow(const uint8_t* src, int bpp, uint8_t* dst, int n, const KeyColor& key) {
+CVX_KERNEL_ROW void DetectRow3(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
+    DetectRowAnyMode<3>(src, dst, n, key);
+}
+CVX_KERNEL_ROW void DetectRow4(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
+    DetectRowAnyMode<4>(src, dst, n, key);
+}
+
+void DetectRow(const uint8_t* src, int bpp, uint8_t* dst, int n, const KeyTest& key) {
     if (bpp == 4) DetectRow4(src, dst, n, key);
     else DetectRow3(src, dst, n, key);
 }
@@ -59,9 +67,8 @@ void AlphaDetectionPass(PassContext& pass) {
         return;
     }
     const Material& m = pass.material;
-    const KeyColor key = MakeKeyColor(m.GetColor(FrameOperations::GreenscreenColor),
-                                      m.GetFloat(FrameOperations::HueTolerance),
-                                      m.GetFloat(FrameOperations::MinBrightness));
+    const KeyTest key = MakeKeyTest(m.GetColor(FrameOperations::GreenscreenColor), m.GetFloat(FrameOperations::HueTolerance),
+                                    m.GetFloat(FrameOperations::MinBrightness));
     const int sw = src->width(), sh = src->height(), bpp = BytesPerPixel(src->format());
     const uint8_t* sp = src->pixels();
     const auto srcStride = static_cast<size_t>(sw) * static_cast<size_t>(bpp);

@@ -22,7 +22,7 @@ namespace {
 constexpr int RADIUS = 2;
 constexpr int TAPS = 2 * RADIUS + 1;
 constexpr int NEAR_TAPS = 3;
-constexpr int SPILL_MARK = 239;  // at most this where the raw mask says backdrop
+constexpr int16_t SPILL_MARK = 239;  // at most this where the raw mask says backdrop
 
 CVX_KERNEL_ROW void HorizontalSum(const uint8_t* __restrict p, uint16_t* __restrict out, int n) {
     auto at = [&](int x) -> uint16_t { return p[std::clamp(x, 0, n - 1)]; };
@@ -50,14 +50,16 @@ CVX_KERNEL_ROW void HoldDownBackdrop(const uint8_t* __restrict raw, const uint16
                                      const uint16_t* __restrict b1, const uint16_t* __restrict b2,
                                      uint8_t* __restrict out, int n) {
     for (int x = 0; x < n; ++x) {
-        const int cap = std::clamp(382 - ((b0[x] + b1[x] + b2[x]) >> 2), 0, SPILL_MARK);
-        const int held = std::min<int>(out[x], cap);
+        // 16-bit signed throughout: the sums are at most 2295.
+        const auto sum = static_cast<int16_t>(b0[x] + b1[x] + b2[x]);
+        const int16_t cap = std::clamp<int16_t>(static_cast<int16_t>(382 - (sum >> 2)), 0, SPILL_MARK);
+        const int16_t held = std::min<int16_t>(out[x], cap);
         out[x] = static_cast<uint8_t>(raw[x] < 128 ? held : out[x]);
     }
 }
 
 // out = clamp(2·A − ½) with A the box average (sum / (25·255)), in 0..255:
-// (4·sum − 6375) / 50 in fixed point.
+// (4·sum − 6375) / 50, as a 16-bit high multiply (1311 / 65536 ≈ 1 / 50).
 CVX_KERNEL_ROW void VerticalSumAndRamp(const std::array<const uint16_t*, TAPS>& rows, uint8_t* __restrict out, int n) {
     const uint16_t* __restrict r0 = rows[0];
     const uint16_t* __restrict r1 = rows[1];
@@ -65,9 +67,10 @@ CVX_KERNEL_ROW void VerticalSumAndRamp(const std::array<const uint16_t*, TAPS>& 
     const uint16_t* __restrict r3 = rows[3];
     const uint16_t* __restrict r4 = rows[4];
     for (int x = 0; x < n; ++x) {
-        const int sum = r0[x] + r1[x] + r2[x] + r3[x] + r4[x];
-        const int v = ((4 * sum - 6375) * 1311 + 32768) >> 16;
-        out[x] = static_cast<uint8_t>(std::clamp(v, 0, 255));
+        const auto sum4 = static_cast<uint16_t>(4 * (r0[x] + r1[x] + r2[x] + r3[x] + r4[x]));
+        const auto above = static_cast<uint16_t>(std::max<uint16_t>(sum4, 6375) - 6375);
+        const auto v = static_cast<uint16_t>((static_cast<uint32_t>(above) * 1311u) >> 16);
+        out[x] = static_cast<uint8_t>(std::min<uint16_t>(v, 255));
     }
 }
 

@@ -26,7 +26,7 @@ namespace cvx::kernels {
 namespace {
 
 struct CompositionScratch {
-    std::vector<uint8_t> background;  // RGB, the output's size
+    std::vector<uint8_t> background;  // RGBA (alpha 255), the output's size
     uint64_t serial = 0, version = 0;
     int width = 0, height = 0;
     float stretchX = 0, stretchY = 0;
@@ -42,8 +42,18 @@ CVX_KERNEL_INLINE uint16_t Div255(uint16_t x) {
     return static_cast<uint16_t>(static_cast<uint16_t>(y + z) >> 8);
 }
 
-// One row: fg (BPP bytes a pixel), mask a, background RGB, out RGBA. KD is
-// the channel a spill raises.
+template <int BPP>
+CVX_KERNEL_INLINE void CopyRowBody(const uint8_t* __restrict fg, uint8_t* __restrict out, int n) {
+    for (int i = 0; i < n; ++i) {
+        out[4 * i] = fg[BPP * i];
+        out[4 * i + 1] = fg[BPP * i + 1];
+        out[4 * i + 2] = fg[BPP * i + 2];
+        out[4 * i + 3] = 255;
+    }
+}
+
+// One run of pixels: fg (BPP bytes a pixel), mask a, background RGBA, out
+// RGBA. KD is the channel a spill raises.
 template <int BPP, int KD>
 CVX_KERNEL_INLINE void BlendRowBody(const uint8_t* __restrict fg, const uint8_t* __restrict mask, const uint8_t* __restrict bg,
               uint8_t* __restrict out, int n) {
@@ -62,28 +72,42 @@ CVX_KERNEL_INLINE void BlendRowBody(const uint8_t* __restrict fg, const uint8_t*
         uint16_t c[3] = {f[0], f[1], f[2]};
         c[KD] = static_cast<uint16_t>(c[KD] - Div255(static_cast<uint16_t>(excess * spill)));
         for (int k = 0; k < 3; ++k)
-            out[4 * i + k] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(c[k] * a + bg[3 * i + k] * ia)));
+            out[4 * i + k] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(c[k] * a + bg[4 * i + k] * ia)));
         out[4 * i + 3] = 255;
     }
 }
 
-template <int BPP>
-CVX_KERNEL_INLINE void CopyRowBody(const uint8_t* __restrict fg, uint8_t* __restrict out, int n) {
-    for (int i = 0; i < n; ++i) {
-        out[4 * i] = fg[BPP * i];
-        out[4 * i + 1] = fg[BPP * i + 1];
-        out[4 * i + 2] = fg[BPP * i + 2];
-        out[4 * i + 3] = 255;
+// Runs of 32 pixels that are all backdrop or all subject (most of a
+// picture) are copied; only the others are blended.
+template <int BPP, int KD>
+CVX_KERNEL_INLINE void BlendRowChunked(const uint8_t* __restrict fg, const uint8_t* __restrict mask,
+                                       const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
+    constexpr int RUN = 32;
+    int i = 0;
+    for (; i + RUN <= n; i += RUN) {
+        uint8_t lo = 255, hi = 0;
+        for (int k = 0; k < RUN; ++k) {
+            lo = std::min(lo, mask[i + k]);
+            hi = std::max(hi, mask[i + k]);
+        }
+        if (hi == 0) {
+            std::memcpy(out + 4 * i, bg + 4 * i, 4 * RUN);
+        } else if (lo == 255) {
+            CopyRowBody<BPP>(fg + BPP * i, out + 4 * i, RUN);
+        } else {
+            BlendRowBody<BPP, KD>(fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, RUN);
+        }
     }
+    if (i < n) BlendRowBody<BPP, KD>(fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, n - i);
 }
 
 template <int BPP>
 CVX_KERNEL_INLINE void BlendRowAnyKey(int kd, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
                                       const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
     switch (kd) {
-        case 0: BlendRowBody<BPP, 0>(fg, mask, bg, out, n); break;
-        case 2: BlendRowBody<BPP, 2>(fg, mask, bg, out, n); break;
-        default: BlendRowBody<BPP, 1>(fg, mask, bg, out, n); break;
+        case 0: BlendRowChunked<BPP, 0>(fg, mask, bg, out, n); break;
+        case 2: BlendRowChunked<BPP, 2>(fg, mask, bg, out, n); break;
+        default: BlendRowChunked<BPP, 1>(fg, mask, bg, out, n); break;
     }
 }
 
@@ -137,10 +161,11 @@ uint8_t SampleBilinear1(const PictureData& p, float x, float y) {
 // texture coordinate (u, v) shows the background at
 // (0.5 + (u − 0.5)·sx, 0.5 + (v − 0.5)·sy).
 void PrepareBackground(CompositionScratch& s, const PassContext& pass, const PictureData* bg, Vec4 stretch, int w, int h) {
-    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (!bg) {
         if (s.grey && s.width == w && s.height == h) return;
-        s.background.assign(bytes, MISSING_BACKGROUND_GREY);
+        s.background.resize(bytes);
+        for (size_t i = 0; i < bytes; ++i) s.background[i] = i % 4 == 3 ? 255 : MISSING_BACKGROUND_GREY;
         s.grey = true;
         s.width = w;
         s.height = h;
@@ -182,7 +207,7 @@ void PrepareBackground(CompositionScratch& s, const PassContext& pass, const Pic
             const int wy = static_cast<int>(std::lround((by - j0) * 256));
             const uint8_t* r0 = bp + static_cast<size_t>(j0) * stride;
             const uint8_t* r1 = bp + static_cast<size_t>(j1) * stride;
-            uint8_t* o = out + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
+            uint8_t* o = out + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
             for (int x = 0; x < w; ++x) {
                 const auto i = static_cast<size_t>(x);
                 const int a = x0[i], b = x1[i], f = wx[i];
@@ -190,8 +215,9 @@ void PrepareBackground(CompositionScratch& s, const PassContext& pass, const Pic
                 for (int c = 0; c < 3; ++c) {
                     const int top = r0[a + offs[c]] * (256 - f) + r0[b + offs[c]] * f;
                     const int bottom = r1[a + offs[c]] * (256 - f) + r1[b + offs[c]] * f;
-                    o[3 * i + static_cast<size_t>(c)] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+                    o[4 * i + static_cast<size_t>(c)] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
                 }
+                o[4 * i + 3] = 255;
             }
         }
     });
@@ -257,7 +283,7 @@ void FrameCompositionPass(PassContext& pass) {
 
     const int sw = src->width(), sh = src->height(), bpp = BytesPerPixel(src->format());
     const bool keyed = static_cast<bool>(mask);
-    const int kd = m.HasProperty(GreenscreenColor) ? MakeKeyColor(m.GetColor(GreenscreenColor), 0, 0).dominantChannel : 1;
+    const int kd = m.HasProperty(GreenscreenColor) ? MakeKeyTest(m.GetColor(GreenscreenColor), 0, 0).dominantChannel : 1;
     const SourceMapping map = MapToSource(m.GetVector(CamUVRect), m.GetVector(SamplerFixes), w, h, sw, sh);
     const long ox = std::lround(map.a), oy = std::lround(map.d);
     const bool direct = bpp >= 3 && Near(map.b, 1) && Near(map.c, 0) && Near(map.e, 0) && Near(map.f, 1) &&
@@ -322,7 +348,7 @@ void FrameCompositionPass(PassContext& pass) {
                 if (mask) ma = maskRow.data();
             }
             if (keyed) {
-                const uint8_t* bgRow = scratch.background.data() + static_cast<size_t>(j) * static_cast<size_t>(w) * 3;
+                const uint8_t* bgRow = scratch.background.data() + static_cast<size_t>(j) * static_cast<size_t>(w) * 4;
                 if (fgBpp == 4) BlendRow4(kd, fg, ma, bgRow, rowOut, w);
                 else BlendRow3(kd, fg, ma, bgRow, rowOut, w);
             } else {

@@ -1,45 +1,37 @@
 #pragma once
-// The key colour as the detection kernel tests it: hue in sixths of a turn
-// (0 red, 2 green, 4 blue), tolerance in the same unit, the brightness and
-// saturation a pixel needs to count as backdrop.
-#include <algorithm>
+// The key colour as the detection kernel tests it.
+//
+// Pixels of one hue form a half-plane through the grey axis of the RGB
+// cube, so "hue within the tolerance of the key's hue" is a wedge between
+// two such planes: two linear tests on the channels, in integers, with no
+// hue computed per pixel. A wedge wider than half a turn is the union of
+// the two half-spaces instead of their intersection.
+#include <cstdint>
 
 #include "platform/core/Color.h"
 
 namespace cvx::kernels {
 
-struct KeyColor {
-    float hue = 2;          // sixths, [0, 6)
-    float tolerance = 0.9f; // sixths
-    float minValue = 0;     // 0..255
-    float minSaturation = 0;
+struct KeyTest {
+    // Plane normals (their components sum to 0), scaled to at most 64.
+    int16_t n1[3] = {0, 0, 0};
+    int16_t n2[3] = {0, 0, 0};
+    bool wideWedge = false;   // either half-space suffices
+    bool anyHue = false;      // the tolerance covers every hue
+    int16_t minValue = 0;     // brightest channel at least this (0..255)
+    int16_t minSaturation64 = 0;  // (max − min) · 64 ≥ this · max
     int dominantChannel = 1;  // the channel a spill raises
 };
 
-// Hue of an RGB colour in sixths of a turn, in [0, 6); 0 for grey.
-inline float HueSixths(float r, float g, float b) {
-    const float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
-    if (d <= 0) return 0;
-    float h;
-    if (mx == r) h = (g - b) / d;
-    else if (mx == g) h = 2 + (b - r) / d;
-    else h = 4 + (r - g) / d;
-    return h < 0 ? h + 6 : h;
-}
+// HSV hue of a colour in turns, [0, 1); 0 for grey.
+float HueTurns(float r, float g, float b);
 
-// A pale backdrop still has some colour: a pixel needs at least half the
-// key's saturation, at most 0.15, so that greys and whites of the subject
-// whose hue happens to match (sensor noise) stay subject.
-inline KeyColor MakeKeyColor(Color key, float hueTolerance, float minBrightness) {
-    KeyColor k;
-    k.hue = HueSixths(key.r, key.g, key.b);
-    k.tolerance = std::clamp(hueTolerance, 0.0f, 0.5f) * 6;
-    k.minValue = std::clamp(minBrightness, 0.0f, 1.0f) * 255;
-    const float mx = std::max({key.r, key.g, key.b}), mn = std::min({key.r, key.g, key.b});
-    const float keySaturation = mx > 0 ? (mx - mn) / mx : 0;
-    k.minSaturation = std::min(0.15f, 0.5f * keySaturation);
-    k.dominantChannel = key.g >= key.r && key.g >= key.b ? 1 : (key.r >= key.b ? 0 : 2);
-    return k;
-}
+// `hueTolerance` in turns (0.15 = 54°), `minBrightness` 0..1. A pixel also
+// needs at least half the key's saturation (at most 0.15), so that greys
+// and whites of the subject whose hue happens to match stay subject.
+KeyTest MakeKeyTest(Color key, float hueTolerance, float minBrightness);
+
+// The test itself, for one pixel (the kernel runs the same arithmetic).
+bool IsBackdrop(const KeyTest& k, int r, int g, int b);
 
 }  // namespace cvx::kernels

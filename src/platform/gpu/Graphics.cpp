@@ -20,13 +20,7 @@ RenderTexture g_active;
 constexpr int MIN_BAND_ROWS = 8;
 }  // namespace
 
-void PassContext::ForBands(int rows, const std::function<void(int, int)>& body) const {
-    Graphics::ForBands(rows, body);
-}
-
-namespace Graphics {
-
-void ForBands(int rows, const std::function<void(int, int)>& body) {
+void PassContext::RunBands(int rows, BandBody body) {
     if (rows <= 0) return;
     const size_t limit = Graphics::passThreadLimit();
     const size_t threads = limit == 0 ? WorkerCount() : std::min(limit, WorkerCount());
@@ -36,13 +30,19 @@ void ForBands(int rows, const std::function<void(int, int)>& body) {
     }
     // A few bands a thread, so that one slow thread does not hold up the rest.
     const int bands = std::clamp(static_cast<int>(threads) * 3, 1, rows / MIN_BAND_ROWS);
-    const int per = (rows + bands - 1) / bands;
-    const size_t count = static_cast<size_t>((rows + per - 1) / per);
-    ParallelFor(count, [&](size_t i) {
-        const int first = static_cast<int>(i) * per;
-        body(first, std::min(rows, first + per));
+    struct Split {
+        BandBody body;
+        int rows, per;
+    } split{body, rows, (rows + bands - 1) / bands};
+    const size_t count = static_cast<size_t>((rows + split.per - 1) / split.per);
+    const Split* s = &split;  // one pointer: the pool's function keeps it without allocating
+    ParallelFor(count, [s](size_t i) {
+        const int first = static_cast<int>(i) * s->per;
+        s->body(first, std::min(s->rows, first + s->per));
     });
 }
+
+namespace Graphics {
 
 int MainTexId() {
     static const int id = Shader::PropertyToID("_MainTex");

@@ -5,7 +5,6 @@
 // source bound as the material's "_MainTex". Kernels run on the calling
 // thread and the worker pool; the call returns when the target is done.
 #include <cstddef>
-#include <functional>
 
 #include "platform/gpu/Material.h"
 #include "platform/gpu/RenderTexture.h"
@@ -41,6 +40,9 @@ size_t passThreadLimit();
 
 // Runs body(firstRow, endRow) over bands covering [0, rows) within that
 // limit (PassContext::ForBands).
-void ForBands(int rows, const std::function<void(int, int)>& body);
+template <class F>
+void ForBands(int rows, F&& body) {
+    PassContext::RunBands(rows, BandBody(body));
+}
 
 }  // namespace cvx::Graphics

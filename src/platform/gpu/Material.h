@@ -26,6 +26,20 @@ namespace cvx {
 
 class Material;
 
+// A borrowed callable body(firstRow, endRow): passes hand their band work
+// over without a heap copy, so a running preview allocates nothing.
+class BandBody {
+public:
+    template <class F>
+    BandBody(F& f)  // NOLINT: any callable lvalue, borrowed for the call
+        : m_object(&f), m_call([](void* o, int first, int end) { (*static_cast<F*>(o))(first, end); }) {}
+    void operator()(int first, int end) const { m_call(m_object, first, end); }
+
+private:
+    void* m_object;
+    void (*m_call)(void*, int, int);
+};
+
 // What a kernel gets for one pass.
 struct PassContext {
     Material& material;
@@ -35,7 +49,11 @@ struct PassContext {
     // Runs body(firstRow, endRow) over bands that together cover [0, rows),
     // spread over the worker pool within the pass thread limit
     // (Graphics::SetPassThreadLimit). Bands must not depend on each other.
-    void ForBands(int rows, const std::function<void(int, int)>& body) const;
+    template <class F>
+    void ForBands(int rows, F&& body) const {
+        RunBands(rows, BandBody(body));
+    }
+    static void RunBands(int rows, BandBody body);
 };
 
 using MaterialKernel = std::function<void(PassContext&)>;

@@ -1,7 +1,7 @@
 #include "platform/gpu/RenderTexturePool.h"
 
 #include <algorithm>
-#include <deque>
+#include <vector>
 #include <mutex>
 
 namespace cvx::RenderTexturePool {
@@ -9,7 +9,8 @@ namespace cvx::RenderTexturePool {
 namespace {
 struct Pool {
     std::mutex mutex;
-    std::deque<RenderTexture> free;  // oldest given back first
+    std::vector<RenderTexture> free;  // oldest given back first; room reserved, so steady use allocates nothing
+    Pool() { free.reserve(MAX_FREE + 1); }
     Stats counts;
 };
 Pool& ThePool() {
@@ -51,7 +52,7 @@ void ReleaseTemporary(const RenderTexture& target) {
     pool.free.push_back(target);
     while (pool.free.size() > MAX_FREE) {
         pool.free.front().Destroy();
-        pool.free.pop_front();
+        pool.free.erase(pool.free.begin());
     }
 }
 

@@ -1,0 +1,252 @@
+// Keying a 1920x1080 camera picture (detection, clean-up, composite over a
+// background) against FFmpeg's colorkey and overlay filters on the same
+// picture, both on one core; the same on the worker pool; the key's match
+// with the studio scene's true mask; and whole captures at 1080p and 4K
+// (crop, key, composite, read-back, JPEG files of colour and composite,
+// thumbnail) on one core.
+#include <cstdint>  // before FFmpeg's headers, which need its constant macros
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/frame.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/RatioMain.h"
+#include "imaging/FrameOperations.h"
+#include "imaging/KeyingMaterials.h"
+#include "platform/camera/KeyScore.h"
+#include "platform/camera/SyntheticStudio.h"
+#include "platform/gpu/Graphics.h"
+#include "platform/gpu/RenderTexturePool.h"
+
+namespace {
+
+using namespace cvx;
+
+constexpr int WIDTH = 1920, HEIGHT = 1080;
+constexpr int64_t FRAME = 30;
+
+Picture Studio(int w, int h) {
+    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
+    SyntheticStudio::Render(FRAME, *p);
+    return p;
+}
+
+// A photo-like background: gradients and a soft blob.
+Picture Background(int w, int h) {
+    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
+    uint8_t* px = p->pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x, px += 3) {
+            const int dx = x - w / 3, dy = y - h / 2;
+            const int blob = dx * dx + dy * dy < (h / 4) * (h / 4) ? 50 : 0;
+            px[0] = static_cast<uint8_t>(60 + x * 120 / w + blob);
+            px[1] = static_cast<uint8_t>(50 + y * 100 / h);
+            px[2] = static_cast<uint8_t>(150 - blob);
+        }
+    return p;
+}
+
+struct Data {
+    Picture camera = Studio(WIDTH, HEIGHT);
+    Picture background = Background(WIDTH, HEIGHT);
+};
+Data& TheData() {
+    static Data data;
+    return data;
+}
+
+// ---- ours ----
+
+void KeyAndComposite(benchmark::State& state, size_t threads) {
+    Graphics::SetPassThreadLimit(threads);
+    const Data& d = TheData();
+    const AlphaDetectionSettings settings;
+    RenderTexture mask;
+    RenderTexture target = RenderTexturePool::GetTemporary(WIDTH, HEIGHT, RenderTextureFormat::ARGB32);
+    Material& composition = KeyingMaterials::FrameComposition();
+    for (auto _ : state) {
+        FrameOperations::DetectAlpha(d.camera, mask, settings);
+        FrameOperations::UpdateCompositionMaterialTextures(composition, mask, d.background, 16.0f / 9.0f);
+        FrameOperations::UpdateCompositionMaterialCameraTextureSetup(composition, false, 0, {0, 0, 1, 1});
+        Graphics::Blit(d.camera, target, composition);
+        benchmark::DoNotOptimize(target->picture().pixels());
+    }
+    RenderTexturePool::ReleaseTemporary(mask);
+    RenderTexturePool::ReleaseTemporary(target);
+    Graphics::SetPassThreadLimit(0);
+}
+void BM_KeyCompositeOurs1(benchmark::State& state) { KeyAndComposite(state, 1); }
+void BM_KeyCompositeOursPool(benchmark::State& state) { KeyAndComposite(state, 0); }
+
+// ---- FFmpeg: colorkey on the camera picture, overlaid on the background ----
+
+AVFrame* RgbaFrame(const PictureData& rgb) {
+    AVFrame* f = av_frame_alloc();
+    f->format = AV_PIX_FMT_RGBA;
+    f->width = rgb.width();
+    f->height = rgb.height();
+    av_frame_get_buffer(f, 32);
+    for (int y = 0; y < f->height; ++y) {
+        uint8_t* o = f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0];
+        const uint8_t* s = rgb.pixels() + static_cast<size_t>(y) * static_cast<size_t>(rgb.width()) * 3;
+        for (int x = 0; x < f->width; ++x) {
+            o[4 * x] = s[3 * x];
+            o[4 * x + 1] = s[3 * x + 1];
+            o[4 * x + 2] = s[3 * x + 2];
+            o[4 * x + 3] = 255;
+        }
+    }
+    return f;
+}
+
+struct FfmpegGraph {
+    AVFilterGraph* graph = nullptr;
+    AVFilterContext *fgSource = nullptr, *bgSource = nullptr, *sink = nullptr;
+
+    explicit FfmpegGraph(int threads) {
+        graph = avfilter_graph_alloc();
+        graph->nb_threads = threads;
+        const std::string args = "video_size=" + std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) +
+                                 ":pix_fmt=" + std::to_string(AV_PIX_FMT_RGBA) + ":time_base=1/30:pixel_aspect=1/1";
+        avfilter_graph_create_filter(&fgSource, avfilter_get_by_name("buffer"), "fg", args.c_str(), nullptr, graph);
+        avfilter_graph_create_filter(&bgSource, avfilter_get_by_name("buffer"), "bg", args.c_str(), nullptr, graph);
+        avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph);
+        AVFilterInOut* outputs = avfilter_inout_alloc();
+        AVFilterInOut* second = avfilter_inout_alloc();
+        AVFilterInOut* inputs = avfilter_inout_alloc();
+        outputs->name = av_strdup("fg");
+        outputs->filter_ctx = fgSource;
+        outputs->next = second;
+        second->name = av_strdup("bg");
+        second->filter_ctx = bgSource;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sink;
+        // The backdrop colour of the studio scene, a similarity that keys it,
+        // a little blend for soft edges.
+        const char* description = "[fg]colorkey=color=0x63C84B:similarity=0.25:blend=0.05[keyed];"
+                                  "[bg][keyed]overlay=format=rgb:eof_action=pass[out]";
+        if (avfilter_graph_parse_ptr(graph, description, &inputs, &outputs, nullptr) < 0 ||
+            avfilter_graph_config(graph, nullptr) < 0)
+            std::fprintf(stderr, "FFmpeg graph failed\n");
+        avfilter_inout_free(&inputs);
+        avfilter_inout_free(&outputs);
+    }
+    ~FfmpegGraph() { avfilter_graph_free(&graph); }
+};
+
+void FfmpegKeyAndComposite(benchmark::State& state, int threads) {
+    const Data& d = TheData();
+    FfmpegGraph g(threads);
+    AVFrame* fgTemplate = RgbaFrame(*d.camera);
+    AVFrame* bgTemplate = RgbaFrame(*d.background);
+    AVFrame* out = av_frame_alloc();
+    int64_t pts = 0;
+    for (auto _ : state) {
+        // Fresh writable frames, made outside the timing: the filters work in
+        // place and would otherwise copy a shared input first.
+        state.PauseTiming();
+        AVFrame* fg = av_frame_clone(fgTemplate);
+        AVFrame* bg = av_frame_clone(bgTemplate);
+        av_frame_make_writable(fg);
+        av_frame_make_writable(bg);
+        fg->pts = bg->pts = pts++;
+        state.ResumeTiming();
+        const bool sent = av_buffersrc_add_frame(g.fgSource, fg) >= 0 && av_buffersrc_add_frame(g.bgSource, bg) >= 0;
+        if (sent && av_buffersink_get_frame(g.sink, out) >= 0) {
+            benchmark::DoNotOptimize(out->data[0]);
+            av_frame_unref(out);
+        } else {
+            state.SkipWithError("FFmpeg gave no frame");
+        }
+        av_frame_free(&fg);
+        av_frame_free(&bg);
+    }
+    av_frame_free(&out);
+    av_frame_free(&fgTemplate);
+    av_frame_free(&bgTemplate);
+}
+void BM_KeyCompositeFfmpeg1(benchmark::State& state) { FfmpegKeyAndComposite(state, 1); }
+
+// ---- a whole capture ----
+
+struct CaptureFixture {
+    Picture camera, background;
+    std::filesystem::path dir;
+    CaptureFixture(int w, int h) : camera(Studio(w, h)), background(Background(w, h)) {
+        // Memory-backed when the machine has it: this measures the work, not the disk.
+        const std::filesystem::path shm = "/dev/shm";
+        dir = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+              ("cvx-bench-capture-" + std::to_string(w));
+        std::filesystem::create_directories(dir);
+    }
+    ~CaptureFixture() { std::filesystem::remove_all(dir); }
+};
+
+void Capture(benchmark::State& state, int w, int h) {
+    Graphics::SetPassThreadLimit(1);
+    CaptureFixture f(w, h);
+    const AlphaDetectionSettings settings;
+    RenderTexture exportMask;
+    const Int2 resolution = FrameOperations::ComputeOutputResolution({w, h}, 16.0f / 9.0f);
+    for (auto _ : state) {
+        Picture color = FrameOperations::GenerateCompositeImage(f.camera, {}, {}, resolution, {}, false);
+        FrameOperations::DetectAlpha(color, exportMask, settings);
+        Picture composite = FrameOperations::GenerateCompositeImage(color, exportMask, f.background, resolution, {}, true);
+        FrameOperations::SaveTextureToFile(color, f.dir / "frame.jpg");
+        FrameOperations::SaveTextureToFile(composite, f.dir / "frame-composite.jpg");
+        Picture thumb = FrameOperations::GenerateThumbnail(composite, 256);
+        FrameOperations::SaveTextureToFile(thumb, f.dir / "frame-t.jpg");
+        color.Destroy();
+        composite.Destroy();
+        thumb.Destroy();
+    }
+    RenderTexturePool::ReleaseTemporary(exportMask);
+    Graphics::SetPassThreadLimit(0);
+}
+void BM_Capture1080p(benchmark::State& state) { Capture(state, 1920, 1080); }
+void BM_Capture4K(benchmark::State& state) { Capture(state, 3840, 2160); }
+
+// The key against the scene's true mask, and the composite near the
+// figure's edge (within 2 pixels) against the exact composite.
+void PrintKeyQuality() {
+    const Data& d = TheData();
+    RenderTexture mask;
+    FrameOperations::DetectAlpha(d.camera, mask, AlphaDetectionSettings{});
+    Picture truth = CreatePicture(WIDTH, HEIGHT, PixelFormat::R8, false);
+    SyntheticStudio::RenderMask(FRAME, *truth);
+    std::printf("figure key_iou %.4f\n", KeyScore::MaskIntersectionOverUnion(mask->picture(), *truth));
+    const Picture composite =
+        FrameOperations::GenerateCompositeImage(d.camera, mask, d.background, {WIDTH, HEIGHT}, {}, false);
+    const Picture exact = KeyScore::TruthComposite(*d.camera, *truth, *d.background);
+    std::printf("figure key_edge_colour_error %.2f\n", KeyScore::EdgeColourError(*composite, *exact, *truth, 2));
+    RenderTexturePool::ReleaseTemporary(mask);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeyCompositeOurs1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyCompositeOursPool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyCompositeFfmpeg1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture4K)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    av_log_set_level(AV_LOG_ERROR);
+    PrintKeyQuality();
+    return cvx::bench::RunWithRatios(argc, argv,
+                                     {{"key_composite_1080p_vs_ffmpeg_per_core", "BM_KeyCompositeOurs1",
+                                       "BM_KeyCompositeFfmpeg1"}},
+                                     {{"key_composite_1080p_ms", "BM_KeyCompositeOurs1"},
+                                      {"key_composite_1080p_pool_ms", "BM_KeyCompositeOursPool"},
+                                      {"key_composite_1080p_ffmpeg_ms", "BM_KeyCompositeFfmpeg1"},
+                                      {"capture_1080p_ms", "BM_Capture1080p"},
+                                      {"capture_4k_ms", "BM_Capture4K"}});
+}
