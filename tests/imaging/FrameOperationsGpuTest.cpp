@@ -10,7 +10,9 @@
 #include "imaging/FrameOperations.h"
 #include "imaging/KeyingMaterialFactory.h"
 #include "imaging/KeyingMaterials.h"
+#include "platform/camera/KeyScore.h"
 #include "platform/camera/SyntheticFrameSource.h"
+#include "platform/camera/SyntheticStudio.h"
 #include "platform/gpu/Graphics.h"
 #include "platform/gpu/RenderTexturePool.h"
 #include "platform/os/Log.h"
@@ -191,7 +193,11 @@ TEST_F(FrameOperationsGpu, WithoutMaskTheCompositeIsExactlyTheCentredCrop) {
 TEST_F(FrameOperationsGpu, CompositeReusesAPictureOfTheRightSizeWithItsOwnMipSetting) {
     const Picture color = test::GradientPicture(32, 32, 2, false);
     Picture reuse = CreatePicture(32, 16, PixelFormat::RGB24, false);
+    const RenderTexture active = CreateRenderTexture(4, 4, RenderTextureFormat::R8);
+    Graphics::SetActiveRenderTarget(active);
     EXPECT_EQ(GenerateCompositeImage(color, {}, {}, {32, 16}, reuse, true), reuse);
+    EXPECT_EQ(Graphics::activeRenderTarget(), active);  // restored after the read-back
+    Graphics::SetActiveRenderTarget({});
     EXPECT_FALSE(reuse->hasMipChain());
     const Picture other = GenerateCompositeImage(color, {}, {}, {16, 16}, reuse, false);
     EXPECT_NE(other, reuse);
@@ -210,6 +216,15 @@ TEST_F(FrameOperationsGpu, TheLiveCameraIsCroppedLikeAPicture) {
     for (int y = 0; y < 176; y += 7)
         for (int x = 0; x < 320; x += 5)
             ASSERT_EQ(out->pixels()[(y * 320 + x) * 3 + 1], frame.pixels()[((y + 32) * 320 + x) * 3 + 1]);
+    // The preview's mask: the whole camera picture, in its own axes.
+    RenderTexture mask;
+    DetectAlpha(Texture(camera), mask, AlphaDetectionSettings{});
+    ASSERT_EQ(mask->width(), 320);
+    ASSERT_EQ(mask->height(), 240);
+    Picture truth = CreatePicture(320, 240, PixelFormat::R8, false);
+    SyntheticStudio::RenderMask(camera.pictureNumber(), *truth);
+    EXPECT_GE(KeyScore::MaskIntersectionOverUnion(mask->picture(), *truth), 0.98);
+    RenderTexturePool::ReleaseTemporary(mask);
     camera.Stop();
 }
 

@@ -231,8 +231,9 @@ struct SourceMapping {
 
 SourceMapping MapToSource(Vec4 uvRect, Vec4 fixes, int w, int h, int sw, int sh) {
     const double cosA = std::cos(static_cast<double>(fixes.z)), sinA = std::sin(static_cast<double>(fixes.z));
-    const double rx = uvRect.x, ry = uvRect.y, rw = uvRect.z, rh = uvRect.w;
-    const double fx = fixes.x, fy = fixes.y;
+    const auto rx = static_cast<double>(uvRect.x), ry = static_cast<double>(uvRect.y);
+    const auto rw = static_cast<double>(uvRect.z), rh = static_cast<double>(uvRect.w);
+    const auto fx = static_cast<double>(fixes.x), fy = static_cast<double>(fixes.y);
     auto at = [&](double i, double j, double& sx, double& sy) {
         const double u = (i + 0.5) / w, v = 1.0 - (j + 0.5) / h;
         const double cu = rx + u * rw - 0.5, cv = ry + v * rh - 0.5;
@@ -328,13 +329,11 @@ void FrameCompositionPass(PassContext& pass) {
                     if (colourBilinear) {
                         SampleBilinear(*src, sx, sy, p);
                     } else {
-                        const uint8_t v = SampleNearest1(*src, sx, sy);
-                        p[0] = p[1] = p[2] = v;
-                        if (bpp >= 3) {
-                            const int xi = std::clamp(static_cast<int>(std::floor(sx + 0.5f)), 0, sw - 1);
-                            const int yi = std::clamp(static_cast<int>(std::floor(sy + 0.5f)), 0, sh - 1);
-                            std::memcpy(p, src->pixels() + (static_cast<size_t>(yi) * static_cast<size_t>(sw) + static_cast<size_t>(xi)) * static_cast<size_t>(bpp), 3);
-                        }
+                        const int xi = std::clamp(static_cast<int>(std::floor(sx + 0.5f)), 0, sw - 1);
+                        const int yi = std::clamp(static_cast<int>(std::floor(sy + 0.5f)), 0, sh - 1);
+                        const uint8_t* s = src->pixels() + (static_cast<size_t>(yi) * static_cast<size_t>(sw) +
+                                                            static_cast<size_t>(xi)) * static_cast<size_t>(bpp);
+                        for (int c = 0; c < 3; ++c) p[c] = s[bpp >= 3 ? c : 0];
                     }
                     if (mask) {
                         // The mask at the same texture coordinate, in its own pixels.

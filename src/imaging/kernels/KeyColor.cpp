@@ -64,7 +64,7 @@ void Normal(const Vec3& edge, const Vec3& inside, int16_t out[3]) {
 
 KeyTest MakeKeyTest(Color key, float hueTolerance, float minBrightness) {
     KeyTest k;
-    const double hue = HueTurns(key.r, key.g, key.b);
+    const auto hue = static_cast<double>(HueTurns(key.r, key.g, key.b));
     const double tol = std::clamp(static_cast<double>(hueTolerance), 0.0, 0.5);
     k.anyHue = tol >= 0.5;
     k.wideWedge = tol > 0.25;
