@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "CameraRig.h"
 #include "common/AllocationCounter.h"
@@ -202,6 +203,28 @@ TEST_F(DeviceCameraStates, APlaceholderSizedOrSilentCameraIsReopenedEveryFiveSec
     }
 }
 
+TEST_F(DeviceCameraStates, ACameraThatFailsToOpenIsLoggedAndRetriedAfterFiveSeconds) {
+    int attempts = 0;
+    auto s = script;
+    DeviceCamera::SetBackendForTests(DeviceCamera::Backend{
+        [this] { return devices; },
+        [&attempts, s](const CameraDevice& device, int, int, int) -> std::unique_ptr<CameraTexture> {
+            if (++attempts == 1) throw std::runtime_error("device busy");
+            return std::make_unique<CameraTexture>(device.name,
+                                                   [s] { return std::make_unique<test::ScriptedStudioSource>(s); });
+        }});
+    DeviceCamera* camera = MakeCamera();
+    LogCapture log;
+    camera->StartCamera({1280, 720});
+    EXPECT_EQ(log.Count("Can't play camera: device busy"), 1u);
+    EXPECT_EQ(camera->cameraTexture(), nullptr);
+    for (int i = 0; i < 21; ++i) Frame(0.25);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(log.Count("Should try to init camera again!"), 1u);
+    FrameWithPicture(*camera);
+    EXPECT_TRUE(camera->isConfigured());
+}
+
 TEST_F(DeviceCameraStates, ReadyCropsToTheDesiredRatioAndReportsIt) {
     DebugSettings::instance().logCamResolutions = true;
     DeviceCamera* camera = MakeCamera();
@@ -268,18 +291,26 @@ TEST_F(DeviceCameraStates, StopClosesTheCameraAndClearsThePreview) {
 
 // --- Preview and captures ---------------------------------------------------------
 
-// A catalogue with one built-in background, "blue", a solid blue picture.
+// A catalogue of three built-in backgrounds of solid colours: "blue",
+// "red" and "white".
 class DeviceCameraCapture : public CameraRig {
 protected:
     DeviceCameraCapture() {
         Paths::SetAssetsDirOverride(assets.path());
         std::filesystem::create_directories(assets.path() / "bg");
-        EXPECT_TRUE(FrameOperations::SaveTextureToFile(Solid(64, 36, 0, 0, 255), assets.path() / "bg" / "blue.jpg"));
         engine().BeginBuild();
         GameObject* go = engine().activeScene().CreateGameObject("GreenscreenBackgroundProvider");
         provider = go->AddComponent<GreenscreenBackgroundProvider>();
         provider->_backgroundsList._rootFolder = "bg";
-        provider->_backgroundsList._backgrounds.push_back({"blue", "blue.jpg", "blue.jpg", false, {}});
+        const struct {
+            const char* id;
+            uint8_t r, g, b;
+        } colours[] = {{"blue", 0, 0, 255}, {"red", 255, 0, 0}, {"white", 255, 255, 255}};
+        for (const auto& c : colours) {
+            const std::string file = std::string(c.id) + ".jpg";
+            EXPECT_TRUE(FrameOperations::SaveTextureToFile(Solid(64, 36, c.r, c.g, c.b), assets.path() / "bg" / file));
+            provider->_backgroundsList._backgrounds.push_back({c.id, file, file, false, {}});
+        }
         engine().EndBuild(go);
     }
 
@@ -418,7 +449,11 @@ TEST_F(DeviceCameraCapture, ABackgroundEvictedFromTheCacheLeavesThePlainPicture)
     const Picture preview = camera->gameObject().GetComponent<RawImage>()->texture();
     ASSERT_TRUE(Near(preview, 20, 40, 0, 0, 255, 12));
 
-    camera->background.Destroy();  // what the cache does to a picture it evicts
+    // Re-keying other frames loads two other backgrounds: the cache evicts
+    // the one the camera shows and destroys it.
+    provider->GetOrLoadBackgroundTexture(std::string("red"));
+    provider->GetOrLoadBackgroundTexture(std::string("white"));
+    ASSERT_FALSE(camera->background);
     FrameWithPicture(*camera);
     const PictureData& live = *camera->cameraTexture()->picture();
     for (int c = 0; c < 3; ++c) EXPECT_EQ(At(preview, 20, 40, c), LivePixel(live, 20 + 160, 40, c));
