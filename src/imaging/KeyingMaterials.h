@@ -1,7 +1,8 @@
 #pragma once
-// The three keying material instances the frame operations run. They are
-// the background catalogue's private copies once it has handed them over
-// (Use); until then, copies of the factory's templates made on first use.
+// The three keying material instances the frame operations run: those
+// handed over with Use; else the background catalogue's private copies
+// while a catalogue with configured materials exists; else copies of the
+// factory's templates made on first use.
 #include <memory>
 
 #include "platform/gpu/Material.h"

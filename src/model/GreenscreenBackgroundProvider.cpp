@@ -20,7 +20,12 @@ void GreenscreenBackgroundProvider::Awake() {
         def.rootFolder = root;
         m_builtInBackgrounds.push_back(std::move(def));
     }
-    // The material copies are made here.
+    const auto copy = [](const std::shared_ptr<Material>& t) {
+        return t ? std::make_shared<Material>(*t) : std::shared_ptr<Material>();
+    };
+    _frameCompositionMaterialInstance = copy(_compositionMaterial);
+    _alphaDetectionMaterialInstance = copy(_alphaDetectionMaterial);
+    _alphaPostprocessMaterialInstance = copy(_alphaPostprocessMaterial);
     RebuildCatalogue({});
 }
 

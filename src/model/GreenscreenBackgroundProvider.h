@@ -7,6 +7,7 @@
 // It comes with the start-up objects, configured by its template: the
 // template sets `_backgroundsList` before the component wakes. One made on
 // demand through instance() has no list and knows no built-in background.
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "model/BackgroundImageDef.h"
 #include "model/BackgroundsCache.h"
 #include "model/BackgroundsList.h"
+#include "platform/gpu/Material.h"
 #include "platform/image/Picture.h"
 
 namespace cvx {
@@ -28,11 +30,18 @@ public:
 
     // Configured part: the built-in list, root folder relative to the assets.
     BackgroundsList _backgroundsList;
-    // The three material templates of the image operations (composition,
-    // alpha detection, alpha post-process) are configured here as well; their
-    // private copies are made in Awake and handed out by
-    // GetFrameCompositionMaterial, GetAlphaDetectionMaterial and
-    // GetAlphaPostprocessMaterial.
+    // Configured parts: the material templates of the image operations
+    // (the start-up template sets them from the keying kernels). Awake makes
+    // a private copy of each; the image operations run those copies.
+    std::shared_ptr<Material> _compositionMaterial;
+    std::shared_ptr<Material> _alphaDetectionMaterial;
+    std::shared_ptr<Material> _alphaPostprocessMaterial;
+
+    // The private copies; none for a template that was not configured (a
+    // provider made on demand) or before Awake.
+    const std::shared_ptr<Material>& GetFrameCompositionMaterial() const { return _frameCompositionMaterialInstance; }
+    const std::shared_ptr<Material>& GetAlphaDetectionMaterial() const { return _alphaDetectionMaterialInstance; }
+    const std::shared_ptr<Material>& GetAlphaPostprocessMaterial() const { return _alphaPostprocessMaterialInstance; }
 
     // The built-in descriptors in configured order, root folders resolved.
     const std::vector<BackgroundImageDef>& backgrounds() const { return m_builtInBackgrounds; }
@@ -66,6 +75,9 @@ private:
     std::vector<BackgroundImageDef> m_builtInBackgrounds;
     std::unordered_map<std::string, BackgroundImageDef> _backgroundsDict;
     BackgroundsCache _backgroundsCache;
+    std::shared_ptr<Material> _frameCompositionMaterialInstance;
+    std::shared_ptr<Material> _alphaDetectionMaterialInstance;
+    std::shared_ptr<Material> _alphaPostprocessMaterialInstance;
 };
 
 }  // namespace cvx

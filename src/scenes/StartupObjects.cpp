@@ -1,5 +1,6 @@
 #include "scenes/StartupObjects.h"
 
+#include "imaging/KeyingMaterialFactory.h"
 #include "model/GreenscreenBackgroundProvider.h"
 #include "model/SaveHook.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,9 @@ void RegisterTemplates() {
     engine.RegisterTemplate(kBackgroundProviderTemplate, [](GameObject& root) {
         auto* provider = root.AddComponent<GreenscreenBackgroundProvider>();
         if (auto list = BackgroundsList::LoadConfigured()) provider->_backgroundsList = std::move(*list);
+        provider->_compositionMaterial = std::make_shared<Material>(CreateFrameCompositionMaterial());
+        provider->_alphaDetectionMaterial = std::make_shared<Material>(CreateAlphaDetectionMaterial());
+        provider->_alphaPostprocessMaterial = std::make_shared<Material>(CreateAlphaPostprocessMaterial());
     });
 }
 

@@ -5,9 +5,30 @@
 // Screen coordinates are pixels with the origin at the lower-left corner and
 // y up, as the app's logic expects. Windows and their input events count
 // from the upper-left corner: convert at that boundary with FromWindowPoint.
+#include <cstdint>
+
 #include "platform/core/Vec2.h"
 
 namespace cvx {
+
+// How the screen is turned. A desktop window is never turned: it counts as
+// landscape while wider than tall and as portrait otherwise, so resizing a
+// window across square is what turning a phone is.
+enum class ScreenOrientation : int32_t {
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+};
+inline const char* ScreenOrientationName(ScreenOrientation o) {
+    switch (o) {
+        case ScreenOrientation::Portrait: return "Portrait";
+        case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
+        case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
+        case ScreenOrientation::LandscapeRight: return "LandscapeRight";
+    }
+    return "Unknown";
+}
 
 class Screen {
 public:
@@ -15,6 +36,9 @@ public:
     static int height() { return s_height; }
     // Dots per inch; 96 is a standard desktop display.
     static float dpi() { return s_dpi; }
+    static ScreenOrientation orientation() {
+        return s_width > s_height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    }
 
     // Negative sizes count as 0; a density that is not a positive number as 96.
     static void Set(int width, int height, float dpi);
