@@ -464,12 +464,10 @@ TEST_F(DeviceCameraCapture, LiveKeyingAllocatesNothingOnceWarm) {
     StartReady(*camera, {4, 3});
     camera->background = provider->GetOrLoadBackgroundTexture(std::string("blue"));
     camera->greenscreenEnabled = true;
-    Graphics::SetPassThreadLimit(1);
     for (int i = 0; i < 3; ++i) FrameWithPicture(*camera);
     const RenderTexturePool::Stats before = RenderTexturePool::stats();
     // Count only what the render notification does: the frame loop
-    // around it is not the camera's. One thread, as the pool's hand-over
-    // of a pass is not the camera's either.
+    // around it is not the camera's. The passes run on the worker pool.
     std::optional<test::AllocationCounter> counter;
     size_t allocations = 0;
     const auto start = engine().AddHook(FrameStage::Layout, [&] { counter.emplace(); });
@@ -481,7 +479,6 @@ TEST_F(DeviceCameraCapture, LiveKeyingAllocatesNothingOnceWarm) {
     for (int i = 0; i < 3; ++i) FrameWithPicture(*camera);
     engine().RemoveHook(start);
     engine().RemoveHook(stop);
-    Graphics::SetPassThreadLimit(0);
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(RenderTexturePool::stats().created, before.created);
     EXPECT_GT(camera->gameObject().GetComponent<RawImage>()->texture()->version(), version);

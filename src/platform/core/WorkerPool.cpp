@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace cvx {
@@ -27,8 +28,10 @@ unsigned UsableCores() {
 }
 
 // One call's pieces. Workers hold it by shared pointer, so a straggler from
-// a finished call never touches the next one.
+// a finished call never touches the next one: a job is reused only once no
+// worker holds it.
 struct Job {
+    uint64_t generation = 0;  // set under the pool's lock
     const std::function<void(size_t)>* body = nullptr;
     size_t count = 0;
     std::atomic<size_t> next{0};
@@ -72,11 +75,15 @@ public:
 
     void Run(size_t count, const std::function<void(size_t)>& body) {
         std::lock_guard runLock(m_runMutex);  // one call at a time
-        auto job = std::make_shared<Job>();
+        std::shared_ptr<Job> job = FreeJob();
         job->body = &body;
         job->count = count;
+        job->next = 0;
+        job->finished = 0;
+        job->error = nullptr;
         {
             std::lock_guard lock(m_mutex);
+            job->generation = ++m_generation;
             m_job = job;
         }
         m_wake.notify_all();
@@ -86,22 +93,32 @@ public:
             m_done.wait(lock, [&] { return job->finished.load() == count; });
             m_job.reset();
         }
-        if (job->error) std::rethrow_exception(job->error);
+        if (job->error) std::rethrow_exception(std::exchange(job->error, nullptr));
     }
 
 private:
+    // A job no worker still holds, so calls in a steady stream allocate
+    // nothing; a straggler keeps its job and the next call takes another.
+    std::shared_ptr<Job> FreeJob() {
+        for (auto& j : m_jobs)
+            if (j.use_count() == 1) return j;
+        m_jobs.push_back(std::make_shared<Job>());
+        return m_jobs.back();
+    }
+
     void WorkerLoop() {
-        std::shared_ptr<Job> last;
+        uint64_t last = 0;
         while (true) {
             std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stopping || (m_job && m_job != last); });
+                m_wake.wait(lock, [&] { return m_stopping || (m_job && m_job->generation != last); });
                 if (m_stopping) return;
                 job = m_job;
+                last = job->generation;
             }
             job->Work();
-            last = job;
+            job.reset();  // before waking the caller, so the job is free again
             {
                 std::lock_guard lock(m_mutex);
             }
@@ -114,6 +131,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     std::shared_ptr<Job> m_job;
+    std::vector<std::shared_ptr<Job>> m_jobs;  // reused; only Run touches it
+    uint64_t m_generation = 0;
     bool m_stopping = false;
 };
 
