@@ -7,6 +7,7 @@ namespace cvx::layouts {
 inline constexpr const char* kSaveHookTemplate = "SaveHook";
 inline constexpr const char* kSoundsPlayerTemplate = "SoundsPlayer";
 inline constexpr const char* kBackgroundProviderTemplate = "GreenscreenBackgroundProvider";
+inline constexpr const char* kBackSupportTemplate = "BackSupport";
 
 // Registers the templates the app instantiates by name.
 void RegisterTemplates();

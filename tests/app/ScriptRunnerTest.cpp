@@ -47,6 +47,7 @@ struct Screen {
             .AddComponent<test::DragRecorder>("handle");
         Box(canvas, "Label", {100, 300, 300, 50})->gameObject().AddComponent<Text>()->setText("Hello");
         ImageAt(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
+        BackKey::RemoveListener(backListener);  // a test may run several scripts
         backListener = BackKey::AddListener([this] { ++backs; });
     }
     ~Screen() { BackKey::RemoveListener(backListener); }

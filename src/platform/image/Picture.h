@@ -95,6 +95,8 @@ struct SpriteData {
     float rectX = 0, rectY = 0, rectWidth = 0, rectHeight = 0;
     float pivotX = 0, pivotY = 0;
     float pixelsPerUnit = 100;
+    // Pixels at each edge that a sliced image keeps unstretched.
+    float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 };
 using Sprite = SharedHandle<SpriteData>;
 

@@ -82,28 +82,64 @@ void UiRenderer::ApplyClip(const UiWalkState& state) {
 }
 
 void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state) {
-    const float h = static_cast<float>(m_surface.height());
-    const Rect& rc = data.rect;
-    const Vec2 local[4] = {{rc.xMin(), rc.yMin()}, {rc.xMin(), rc.yMax()}, {rc.xMax(), rc.yMax()}, {rc.xMax(), rc.yMin()}};
-    const Rect& uv = data.uvRect;
-    // Texture rows run top down in SDL; our (0, 0) is the lower-left corner.
-    const SDL_FPoint tex[4] = {{uv.xMin(), 1 - uv.yMin()}, {uv.xMin(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()},
-                               {uv.xMax(), 1 - uv.yMin()}};
     const SDL_Color color{Byte(data.color.r), Byte(data.color.g), Byte(data.color.b), Byte(data.color.a * state.alpha)};
     SDL_Texture* texture = data.texture ? TextureFor(*data.texture) : nullptr;
     if (data.texture && !texture) return;
+    if (!data.sliced) {
+        DrawPiece(data.rect, data.uvRect, color, texture, state);
+        return;
+    }
+    // Nine pieces on the grid that the outer and inner rectangles make.
+    const Rect &o = data.rect, &i = data.innerRect, &ou = data.uvRect, &iu = data.innerUv;
+    const float xs[4] = {o.xMin(), i.xMin(), i.xMax(), o.xMax()};
+    const float ys[4] = {o.yMin(), i.yMin(), i.yMax(), o.yMax()};
+    const float us[4] = {ou.xMin(), iu.xMin(), iu.xMax(), ou.xMax()};
+    const float vs[4] = {ou.yMin(), iu.yMin(), iu.yMax(), ou.yMax()};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Rect piece = Rect::MinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]});
+            if (piece.width <= 0 || piece.height <= 0) continue;
+            DrawPiece(piece, Rect::MinMax({us[col], vs[row]}, {us[col + 1], vs[row + 1]}), color, texture, state, true);
+        }
+}
+
+void UiRenderer::DrawPiece(const Rect& rc, const Rect& uv, SDL_Color color, SDL_Texture* texture,
+                           const UiWalkState& state, bool snap) {
+    const float h = static_cast<float>(m_surface.height());
+    const Vec2 local[4] = {{rc.xMin(), rc.yMin()}, {rc.xMin(), rc.yMax()}, {rc.xMax(), rc.yMax()}, {rc.xMax(), rc.yMin()}};
+    // Texture rows run top down in SDL; our (0, 0) is the lower-left corner.
+    const SDL_FPoint tex[4] = {{uv.xMin(), 1 - uv.yMin()}, {uv.xMin(), 1 - uv.yMax()}, {uv.xMax(), 1 - uv.yMax()},
+                               {uv.xMax(), 1 - uv.yMin()}};
     // Upright, unmirrored quads (nearly all of them) go the rectangle way:
-    // SDL's software renderer allocates for every geometry call.
+    // SDL's software renderer allocates for every geometry call. A part of a
+    // texture goes that way too when it falls on whole texels (slices do).
     const Affine2& m = state.world;
-    const bool wholeTexture = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && (!texture || wholeTexture)) {
-        const Vec2 lo = m.Apply(local[0]), hi = m.Apply(local[2]);
+    SDL_Rect src{0, 0, 0, 0};
+    bool wholeTexels = uv.x == 0 && uv.y == 0 && uv.width == 1 && uv.height == 1;
+    const bool part = !wholeTexels;
+    if (texture && part) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const float x = uv.x * static_cast<float>(tw), y = (1 - uv.yMax()) * static_cast<float>(th);
+        const float w = uv.width * static_cast<float>(tw), hh = uv.height * static_cast<float>(th);
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+        wholeTexels = whole(x) && whole(y) && whole(w) && whole(hh);
+        src = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(w)),
+               static_cast<int>(std::lround(hh))};
+    }
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 && (!texture || wholeTexels)) {
+        Vec2 lo = m.Apply(local[0]), hi = m.Apply(local[2]);
+        if (snap) {  // neighbouring pieces meet on the same pixel edge: no seams
+            lo = {std::round(lo.x), std::round(lo.y)};
+            hi = {std::round(hi.x), std::round(hi.y)};
+            if (hi.x <= lo.x || hi.y <= lo.y) return;
+        }
         const SDL_FRect dst{lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
         SDL_Renderer* r = m_surface.renderer();
         if (texture) {
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
-            SDL_RenderCopyF(r, texture, nullptr, &dst);
+            SDL_RenderCopyF(r, texture, part ? &src : nullptr, &dst);
         } else {
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);

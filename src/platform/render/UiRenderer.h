@@ -13,6 +13,7 @@
 #include "platform/ui/GraphicDrawData.h"
 
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace cvx {
 
@@ -44,6 +45,11 @@ private:
         uint64_t lastUsed = 0;
     };
     void DrawQuad(const GraphicDrawData& data, const UiWalkState& state);
+    // One quad of a graphic: a rectangle in its local space and the part of
+    // the texture (if any) that covers it.
+    // `snap` puts its edges on whole pixels (the pieces of a sliced quad).
+    void DrawPiece(const Rect& rect, const Rect& uv, SDL_Color color, SDL_Texture* texture, const UiWalkState& state,
+                   bool snap = false);
     void DrawText(const GraphicDrawData& data, const UiWalkState& state);
     void ApplyClip(const UiWalkState& state);
     SDL_Texture* TextureFor(PictureData& picture);

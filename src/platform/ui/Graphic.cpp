@@ -18,6 +18,7 @@ void Graphic::FillBase(GraphicDrawData& out, const Rect& rect) const {
     out.color = {m_color.r * m_tint.r, m_color.g * m_tint.g, m_color.b * m_tint.b, m_color.a * m_tint.a};
     out.texture.Reset();
     out.uvRect = {0, 0, 1, 1};
+    out.sliced = false;
     out.material = m_material;
     out.text = nullptr;
     out.font = nullptr;

@@ -21,6 +21,12 @@ struct GraphicDrawData {
     Color color{1, 1, 1, 1};  // the graphic's own; the tree walk gives the group alpha
     Picture texture;          // none: a plain colour quad
     Rect uvRect{0, 0, 1, 1};
+    // Sliced quads: `innerRect` (within `rect`) and `innerUv` (within
+    // `uvRect`) cut the quad into nine pieces; the corners keep their size,
+    // the edges stretch along them and the middle both ways.
+    bool sliced = false;
+    Rect innerRect;
+    Rect innerUv;
     MaterialRef material;
     // Text only; the pointers stay valid until the label changes.
     const std::string* text = nullptr;

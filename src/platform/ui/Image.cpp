@@ -36,8 +36,10 @@ void Image::SetNativeSize() {
 
 void Image::PopulateDrawData(GraphicDrawData& out, const Rect& rect) const {
     FillBase(out, rect);
-    if (const SpriteData* s = m_sprite.get()) FitSprite(*s, out);
+    const SpriteData* s = m_sprite.get();
+    if (s) FitSprite(*s, out);
     if (m_type == Type::Filled && m_fillAmount < 1) ApplyFill(out);
+    if (m_type == Type::Sliced && s) ApplySlices(*s, out);
 }
 
 void Image::FitSprite(const SpriteData& s, GraphicDrawData& out) const {
@@ -60,6 +62,34 @@ void Image::FitSprite(const SpriteData& s, GraphicDrawData& out) const {
         r.width = r.height * spriteRatio;
         r.x += (old - r.width) * pivot.x;
     }
+}
+
+void Image::ApplySlices(const SpriteData& s, GraphicDrawData& out) const {
+    const PictureData* tex = s.texture.get();
+    if (!tex || tex->width() <= 0 || tex->height() <= 0) return;
+    if (s.borderLeft <= 0 && s.borderRight <= 0 && s.borderBottom <= 0 && s.borderTop <= 0) return;
+    const float unitsPerPixel = (s.pixelsPerUnit > 0 ? 100.0f / s.pixelsPerUnit : 1.0f) / m_pixelsPerUnitMultiplier;
+    const Rect& r = out.rect;
+    float l = s.borderLeft * unitsPerPixel, rt = s.borderRight * unitsPerPixel;
+    float b = s.borderBottom * unitsPerPixel, t = s.borderTop * unitsPerPixel;
+    // Borders larger than the rectangle shrink together, keeping their proportion.
+    if (l + rt > r.width && l + rt > 0) {
+        const float k = std::max(0.0f, r.width) / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (b + t > r.height && b + t > 0) {
+        const float k = std::max(0.0f, r.height) / (b + t);
+        b *= k;
+        t *= k;
+    }
+    const auto tw = static_cast<float>(tex->width());
+    const auto th = static_cast<float>(tex->height());
+    const Rect& uv = out.uvRect;
+    out.sliced = true;
+    out.innerRect = {r.x + l, r.y + b, r.width - l - rt, r.height - b - t};
+    out.innerUv = {uv.x + s.borderLeft / tw, uv.y + s.borderBottom / th,
+                   uv.width - (s.borderLeft + s.borderRight) / tw, uv.height - (s.borderBottom + s.borderTop) / th};
 }
 
 void Image::ApplyFill(GraphicDrawData& out) const {

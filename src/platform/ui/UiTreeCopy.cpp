@@ -38,6 +38,7 @@ void CopyImage(const Image& from, Image& to) {
     to.setFillMethod(from.fillMethod());
     to.setFillOrigin(from.fillOrigin());
     to.setFillAmount(from.fillAmount());
+    to.setPixelsPerUnitMultiplier(from.pixelsPerUnitMultiplier());
 }
 
 void CopyRawImage(const RawImage& from, RawImage& to) {

@@ -69,6 +69,32 @@ TEST_F(GraphicTest, ImageDrawDataFitsAndFillsTheSprite) {
     ExpectRectNear(d.rect, {-50, -50, 100, 100});
 }
 
+TEST_F(GraphicTest, SlicedImagesKeepTheirBordersAndShrinkThemWhenCramped) {
+    Image* image = CentredImage({200, 100});
+    Sprite sprite = MakeSprite(40, 40, {0, 0, 40, 40});
+    sprite->borderLeft = sprite->borderRight = 10;
+    sprite->borderBottom = 5;
+    sprite->borderTop = 15;
+    image->setSprite(sprite);
+    image->setType(Image::Type::Sliced);
+    image->setPixelsPerUnitMultiplier(0.5f);  // borders twice their pixels
+    GraphicDrawData d;
+    image->PopulateDrawData(d, image->rectTransform()->rect());
+    ASSERT_TRUE(d.sliced);
+    ExpectRectNear(d.rect, {-100, -50, 200, 100});
+    ExpectRectNear(d.innerRect, {-80, -40, 160, 60});
+    ExpectRectNear(d.innerUv, {0.25f, 0.125f, 0.5f, 0.5f});
+
+    // 40 units of border across a 20-unit rectangle: both halves shrink alike.
+    image->rectTransform()->setSizeDelta({20, 100});
+    image->PopulateDrawData(d, image->rectTransform()->rect());
+    ExpectRectNear(d.innerRect, {0, -40, 0, 60});
+    // Without borders, or not sliced, it is one quad.
+    image->setType(Image::Type::Simple);
+    image->PopulateDrawData(d, image->rectTransform()->rect());
+    EXPECT_FALSE(d.sliced);
+}
+
 TEST_F(GraphicTest, ImagesSizeThemselvesFromTheirSprite) {
     Image* image = CentredImage({10, 10});
     image->setSprite(MakeSprite(64, 32, {0, 0, 64, 32}, 50));  // 50 pixels per unit: twice as large
