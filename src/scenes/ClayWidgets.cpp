@@ -1,34 +1,54 @@
 #include "scenes/ClayWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/i18n/FontLocator.h"
-#include "scenes/ClayShapes.h"
+#include "platform/ui/Screen.h"
+#include "scenes/ClaySprites.h"
 
 namespace cvx::layout {
 
-Image* Card(RectTransform& rt, Color face, float radius, float lift, Vec2 size) {
-    if (size.x <= 0 || size.y <= 0) size = rt.sizeDelta();
+float UiScale() {
+    const float w = static_cast<float>(std::max(1, Screen::width()));
+    const float h = static_cast<float>(std::max(1, Screen::height()));
+    return std::clamp(std::exp2(0.5f * std::log2(w / 1920.0f) + 0.5f * std::log2(h / 1080.0f)), 0.25f, 4.0f);
+}
+
+Image* Rounded(RectTransform& rt, Color color, float corner, bool raycastTarget) {
+    Image* image = ColorImage(rt, color, raycastTarget);
+    image->setSprite(RoundedRectSprite());
+    image->setType(Image::Type::Sliced);
+    image->setPixelsPerUnitMultiplier(static_cast<float>(kRoundCornerPixels) / corner);
+    return image;
+}
+
+Image* Card(RectTransform& rt, Color face, float radius, float lift) {
     if (lift > 0) {
-        const float blur = std::max(12.0f, lift * 2.2f);
+        // The shadow's blur grows with the corner, as the sliced picture has it.
+        const float multiplier = static_cast<float>(kRoundCornerPixels) / radius;
+        const float blur = static_cast<float>(kShadowBlurPixels) / multiplier;
         RectTransform* shadow = Fill(rt.gameObject(), "Shadow");
         shadow->setOffsetMin({-blur, -blur - lift});
         shadow->setOffsetMax({blur, blur - lift});
         Image* s = ColorImage(*shadow, kShadow, false);
-        s->setSprite(SoftShadowSprite(size, radius, blur));
+        s->setSprite(SoftShadowSprite());
+        s->setType(Image::Type::Sliced);
+        s->setPixelsPerUnitMultiplier(multiplier);
     }
-    RectTransform* faceRt = Fill(rt.gameObject(), "Face");
-    Image* image = ColorImage(*faceRt, face);
-    image->setSprite(RoundedRectSprite(size, radius));
-    return image;
+    return Rounded(*Fill(rt.gameObject(), "Face"), face, radius, true);
+}
+
+Sprite IconOf(const std::string& icon, float size) {
+    return IconSprite(icon.c_str(), std::max(1, static_cast<int>(std::lround(size * UiScale()))));
 }
 
 Image* Icon(GameObject& parent, const std::string& name, const std::string& icon, float size, Color tint, Vec2 at) {
     RectTransform* rt = Rect(parent, name, {size, size});
     rt->setAnchoredPosition(at);
     Image* image = ColorImage(*rt, tint, false);
-    image->setSprite(IconSprite(icon, size));
+    image->setSprite(IconOf(icon, size));
     image->setPreserveAspect(true);
     return image;
 }
@@ -105,9 +125,9 @@ GameObject* Marker(GameObject& button, float buttonDiameter) {
     rt->setAnchors({1, 1}, {1, 1});
     rt->setAnchoredPosition({-d * 0.3f, -d * 0.3f});
     // A white ring sets the dot off from any face.
-    ColorImage(*rt, kCard, false)->setSprite(RoundedRectSprite({d, d}, d * 0.5f));
+    Rounded(*rt, kCard, d * 0.5f, false);
     RectTransform* dot = Rect(rt->gameObject(), "Dot", {d - 8, d - 8});
-    ColorImage(*dot, kMarker, false)->setSprite(RoundedRectSprite({d - 8, d - 8}, (d - 8) * 0.5f));
+    Rounded(*dot, kMarker, (d - 8) * 0.5f, false);
     return &rt->gameObject();
 }
 
@@ -132,7 +152,7 @@ PopupFrame MakePopupFrame(GameObject& parent, const std::string& name, Vec2 card
     const float top = cardSize.y * 0.5f;
     RectTransform* badge = Rect(card, "Badge", {96, 96});
     badge->setAnchoredPosition({-cardSize.x * 0.5f + 56 + 48, top - 56 - 48});
-    ColorImage(*badge, kAccent, false)->setSprite(RoundedRectSprite({96, 96}, 48));
+    Rounded(*badge, kAccent, 48, false);
     Icon(badge->gameObject(), "Icon", icon, 56, kCard);
 
     RectTransform* title = Rect(card, "Title", {cardSize.x - 56 - 96 - 32 - 160, 96});

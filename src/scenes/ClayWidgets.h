@@ -28,9 +28,16 @@ inline constexpr Color kSage{0.47f, 0.62f, 0.49f, 1.0f};        // second clay t
 inline constexpr Color kMarker{0.86f, 0.2f, 0.24f, 1.0f};       // "new" dot
 inline constexpr Color kBackdrop{0.18f, 0.12f, 0.09f, 0.45f};   // behind popups
 
-// A rounded face with a soft shadow under it; returns the face. `size` is
-// the rectangle's size when its anchors stretch it (else its size delta).
-Image* Card(RectTransform& rt, Color face, float radius, float lift = 10, Vec2 size = {});
+// The scale a 1920×1080 layout gets on the current screen (width and
+// height matched half and half), clamped to 0.25..4: icons are drawn for it.
+float UiScale();
+// A rounded shape over the whole rectangle (sliced: any size, corners of
+// `corner` units; half the shorter side makes a pill or a circle).
+Image* Rounded(RectTransform& rt, Color color, float corner, bool raycastTarget);
+// A rounded face with a soft shadow dropped `lift` units under it; returns the face.
+Image* Card(RectTransform& rt, Color face, float radius, float lift = 10);
+// An icon of assets/icons drawn for `size` units at the screen's scale.
+Sprite IconOf(const std::string& icon, float size);
 // An icon from assets/icons, tinted, `size` units square, centred at `at`.
 Image* Icon(GameObject& parent, const std::string& name, const std::string& icon, float size, Color tint,
             Vec2 at = {0, 0});

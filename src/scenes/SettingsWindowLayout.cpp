@@ -6,7 +6,6 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "scenes/ClayShapes.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "shell/SettingsUI.h"
@@ -45,8 +44,7 @@ Slider* QualitySlider(GameObject& body, float y) {
     constexpr float kTrackHeight = 26;
     constexpr float kHandle = 76;
     RectTransform* track = layout::Rect(rt->gameObject(), "Track", {kRowWidth - kHandle, kTrackHeight});
-    ColorImage(*track, {kInk.r, kInk.g, kInk.b, 0.12f}, false)
-        ->setSprite(RoundedRectSprite({kRowWidth - kHandle, kTrackHeight}, kTrackHeight * 0.5f));
+    Rounded(*track, {kInk.r, kInk.g, kInk.b, 0.12f}, kTrackHeight * 0.5f, false);
 
     // Values run between the centres of the track's round ends.
     const auto inner = [&](const char* name) {
@@ -58,7 +56,7 @@ Slider* QualitySlider(GameObject& body, float y) {
     RectTransform* fillArea = inner("FillArea");
     RectTransform* cap = layout::Rect(fillArea->gameObject(), "StartCap", {kTrackHeight, kTrackHeight});
     cap->setAnchors({0, 0.5f}, {0, 0.5f});
-    ColorImage(*cap, kAccent, false)->setSprite(RoundedRectSprite({kTrackHeight, kTrackHeight}, kTrackHeight * 0.5f));
+    Rounded(*cap, kAccent, kTrackHeight * 0.5f, false);
     RectTransform* fill = Fill(fillArea->gameObject(), "Fill");
     ColorImage(*fill, kAccent, false);
     RectTransform* steps = inner("Steps");
@@ -66,15 +64,15 @@ Slider* QualitySlider(GameObject& body, float y) {
         const float at = static_cast<float>(i) / 3.0f;
         RectTransform* dot = layout::Rect(steps->gameObject(), "Step" + std::to_string(i), {12, 12});
         dot->setAnchors({at, 0.5f}, {at, 0.5f});
-        ColorImage(*dot, {1, 1, 1, 0.7f}, false)->setSprite(RoundedRectSprite({12, 12}, 6));
+        Rounded(*dot, {1, 1, 1, 0.7f}, 6, false);
     }
 
     RectTransform* handleArea = inner("HandleArea");
     // The slider stretches the handle over its area's height.
     RectTransform* handle = layout::Rect(handleArea->gameObject(), "Handle", {kHandle, kHandle - kTrackHeight});
-    Image* knob = Card(*handle, kCard, kHandle * 0.5f, 6, {kHandle, kHandle});
+    Image* knob = Card(*handle, kCard, kHandle * 0.5f, 6);
     RectTransform* core = layout::Rect(knob->gameObject(), "Core", {30, 30});
-    ColorImage(*core, kAccent, false)->setSprite(RoundedRectSprite({30, 30}, 15));
+    Rounded(*core, kAccent, 15, false);
 
     auto* slider = rt->gameObject().AddComponent<Slider>();
     slider->setFillRect(fill);
@@ -119,13 +117,12 @@ Dropdown* LanguageDropdown(GameObject& body, float y) {
     item->setAnchors({0, 1}, {1, 1});
     item->setPivot({0.5f, 1});
     item->setAnchoredPosition({0, -kPad});
-    Image* itemFace = ColorImage(*Fill(item->gameObject(), "Background"), {1, 1, 1, 0});
-    itemFace->setSprite(RoundedRectSprite({kRowWidth - 2 * kPad, kItem}, 22));
+    Image* itemFace = Rounded(*Fill(item->gameObject(), "Background"), {1, 1, 1, 0}, 22, true);
     RectTransform* check = layout::Rect(item->gameObject(), "Check", {40, 40});
     check->setAnchors({0, 0.5f}, {0, 0.5f});
     check->setAnchoredPosition({48, 0});
     Image* checkImage = ColorImage(*check, kAccent, false);
-    checkImage->setSprite(IconSprite("check", 40));
+    checkImage->setSprite(IconOf("check", 40));
     RectTransform* itemLabelRt = Fill(item->gameObject(), "Label");
     itemLabelRt->setOffsetMin({92, 0});
     itemLabelRt->setOffsetMax({-24, 0});
@@ -187,7 +184,7 @@ BasePupupWindow* BuildSettingsWindow(GameObject& parent) {
     valueRt->setAnchors({1, 1}, {1, 1});
     valueRt->setPivot({1, 0.5f});
     valueRt->setAnchoredPosition({-kRowInset, kQuality - 28});
-    ColorImage(*valueRt, kAccentSoft, false)->setSprite(RoundedRectSprite({300, 64}, 32));
+    Rounded(*valueRt, kAccentSoft, 32, false);
     Text* value = TermLabel(*Fill(valueRt->gameObject(), "Text"), "QUALITY_NORMAL", 34, kAccent);
     Slider* slider = QualitySlider(body, kQuality - 120);
     RectTransform* note = layout::Rect(body, "QualityNote", {kRowWidth, 80});

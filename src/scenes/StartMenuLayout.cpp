@@ -4,7 +4,6 @@
 #include <string>
 
 #include "model/BuildTypeObjectSwitcher.h"
-#include "scenes/ClayShapes.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/SettingsWindowLayout.h"
@@ -42,7 +41,7 @@ void Ground(GameObject& root) {
         RectTransform* rt = layout::Rect(root, b.name, {b.size, b.size});
         rt->setAnchors(b.anchor, b.anchor);
         rt->setAnchoredPosition(b.at);
-        ColorImage(*rt, b.color, false)->setSprite(RoundedRectSprite({b.size, b.size}, b.size * 0.5f));
+        Rounded(*rt, b.color, b.size * 0.5f, false);
         auto* breath = rt->gameObject().AddComponent<NoiseScaleUp>();
         breath->speed = 0.15f;
         breath->scaleIncrement = 0.06f;
@@ -79,7 +78,7 @@ void Brand(GameObject& root) {
     edu->setAnchors({0, 0}, {0, 0});
     edu->setPivot({0, 0.5f});
     edu->setAnchoredPosition({206, -8});
-    ColorImage(*edu, kSage, false)->setSprite(RoundedRectSprite({230, 48}, 24));
+    Rounded(*edu, kSage, 24, false);
     Label(*Fill(edu->gameObject(), "Text"), "Education", 28, kCard);
     auto* eduOnly = brand->gameObject().AddComponent<BuildTypeObjectSwitcher>();
     eduOnly->supportedTypes = {EBuildType::Education};
@@ -102,8 +101,7 @@ ImageButton* MainCard(GameObject& parent, const std::string& name, Vec2 size, fl
     const float circle = accent ? 230 : 190;
     RectTransform* wash = layout::Rect(inner, "IconWash", {circle, circle});
     wash->setAnchoredPosition({0, 60});
-    ColorImage(*wash, accent ? Color{1, 1, 1, 0.18f} : kAccentSoft, false)
-        ->setSprite(RoundedRectSprite({circle, circle}, circle * 0.5f));
+    Rounded(*wash, accent ? Color{1, 1, 1, 0.18f} : kAccentSoft, circle * 0.5f, false);
     Icon(wash->gameObject(), "Icon", icon, circle * 0.5f, accent ? kCard : kAccent);
 
     RectTransform* title = layout::Rect(inner, "Title", {size.x - 60, 130});
@@ -192,7 +190,7 @@ void BuildStartMenuScene(Scene& scene) {
     RectTransform* count = layout::Rect(projects->gameObject(), "Count", {120, 76});
     count->setAnchors({1, 1}, {1, 1});
     count->setAnchoredPosition({-76, -62});
-    ColorImage(*count, kAccent, false)->setSprite(RoundedRectSprite({120, 76}, 38));
+    Rounded(*count, kAccent, 38, false);
     Text* amount = Label(*Fill(count->gameObject(), "Amount"), "0", 40, kCard);
 
     RectTransform* version = layout::Rect(*root, "Version", {600, 50});

@@ -1,7 +1,6 @@
 #include "scenes/StoreWindowLayout.h"
 
 #include "model/ClayvoxenRuntimeConfig.h"
-#include "scenes/ClayShapes.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "shell/StartMenu.h"
@@ -23,7 +22,7 @@ void EditionTile(GameObject& body, const char* name, const char* title, const ch
     Image* face = Card(*tile, kCard, 40, 8);
     RectTransform* wash = layout::Rect(face->gameObject(), "IconWash", {120, 120});
     wash->setAnchoredPosition({0, 50});
-    ColorImage(*wash, tone, false)->setSprite(RoundedRectSprite({120, 120}, 60));
+    Rounded(*wash, tone, 60, false);
     Icon(wash->gameObject(), "Icon", icon, 66, kCard);
     RectTransform* label = layout::Rect(face->gameObject(), "Title", {400, 70});
     label->setAnchoredPosition({0, -80});
@@ -32,7 +31,7 @@ void EditionTile(GameObject& body, const char* name, const char* title, const ch
         RectTransform* check = layout::Rect(face->gameObject(), "Current", {64, 64});
         check->setAnchors({1, 1}, {1, 1});
         check->setAnchoredPosition({-44, -44});
-        ColorImage(*check, kAccent, false)->setSprite(RoundedRectSprite({64, 64}, 32));
+        Rounded(*check, kAccent, 32, false);
         Icon(check->gameObject(), "Icon", "check", 40, kCard);
     }
 }
@@ -53,7 +52,7 @@ BasePupupWindow* BuildStoreWindow(GameObject& parent) {
     RectTransform* soon = layout::Rect(body, "ComingSoon", {360, 60});
     soon->setAnchors({0.5f, 1}, {0.5f, 1});
     soon->setAnchoredPosition({0, -400});
-    ColorImage(*soon, kAccentSoft, false)->setSprite(RoundedRectSprite({360, 60}, 30));
+    Rounded(*soon, kAccentSoft, 30, false);
     TermLabel(*Fill(soon->gameObject(), "Text"), "COMING_SOON", 30, kAccent);
 
     ImageButton* open = ClayButton(body, "Open", {400, 96}, "OPEN",

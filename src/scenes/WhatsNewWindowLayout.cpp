@@ -1,6 +1,5 @@
 #include "scenes/WhatsNewWindowLayout.h"
 
-#include "scenes/ClayShapes.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "shell/VersionUI.h"
@@ -22,7 +21,7 @@ BasePupupWindow* BuildWhatsNewWindow(GameObject& parent) {
     version->setAnchors({0, 1}, {0, 1});
     version->setPivot({0, 0.5f});
     version->setAnchoredPosition({0, -20});
-    ColorImage(*version, kAccentSoft, false)->setSprite(RoundedRectSprite({300, 52}, 26));
+    Rounded(*version, kAccentSoft, 26, false);
     Label(*Fill(version->gameObject(), "Text"), "", 28, kAccent);
     version->gameObject().Find("Text")->AddComponent<VersionUI>();
 
@@ -52,7 +51,7 @@ BasePupupWindow* BuildWhatsNewWindow(GameObject& parent) {
         Image* face = Card(*tile, kCard, 36, 6);
         RectTransform* dot = layout::Rect(face->gameObject(), "IconWash", {96, 96});
         dot->setAnchoredPosition({0, 36});
-        ColorImage(*dot, f.tone, false)->setSprite(RoundedRectSprite({96, 96}, 48));
+        Rounded(*dot, f.tone, 48, false);
         Icon(dot->gameObject(), "Icon", f.icon, 54, kCard);
         RectTransform* title = layout::Rect(face->gameObject(), "Title", {kTile - 30, 60});
         title->setAnchoredPosition({0, -60});
