@@ -26,7 +26,7 @@ void EditionTile(GameObject& body, const char* name, const char* title, const ch
     Icon(wash->gameObject(), "Icon", icon, 66, kCard);
     RectTransform* label = layout::Rect(face->gameObject(), "Title", {400, 70});
     label->setAnchoredPosition({0, -80});
-    Label(*label, title, 40, kInk);
+    Label(*label, title, 34, kInk);
     if (current) {
         RectTransform* check = layout::Rect(face->gameObject(), "Current", {64, 64});
         check->setAnchors({1, 1}, {1, 1});
@@ -39,7 +39,7 @@ void EditionTile(GameObject& body, const char* name, const char* title, const ch
 }  // namespace
 
 BasePupupWindow* BuildStoreWindow(GameObject& parent) {
-    constexpr Vec2 kCardSize{1080, 760};
+    constexpr Vec2 kCardSize{1080, 800};
     PopupFrame frame = MakePopupFrame(parent, "StoreWindow", kCardSize, "shop", "Clayvoxen");
     GameObject& body = frame.body->gameObject();
     body.AddComponent<StoreUI>();
@@ -51,7 +51,7 @@ BasePupupWindow* BuildStoreWindow(GameObject& parent) {
     // More is on the way: the maker's pages tell what.
     RectTransform* soon = layout::Rect(body, "ComingSoon", {360, 60});
     soon->setAnchors({0.5f, 1}, {0.5f, 1});
-    soon->setAnchoredPosition({0, -400});
+    soon->setAnchoredPosition({0, -385});
     Rounded(*soon, kAccentSoft, 30, false);
     TermLabel(*Fill(soon->gameObject(), "Text"), "COMING_SOON", 30, kAccent);
 
@@ -59,7 +59,7 @@ BasePupupWindow* BuildStoreWindow(GameObject& parent) {
                                    {.face = kAccent, .ink = kCard, .radius = 48, .fontSize = 38, .icon = "shop", .iconSize = 44});
     RectTransform* openRt = RectTransform::Of(open->gameObject());
     openRt->setAnchors({0.5f, 0}, {0.5f, 0});
-    openRt->setAnchoredPosition({0, 52});
+    openRt->setAnchoredPosition({0, 44});
     // The store's pages open like any of the maker's links.
     auto* link = open->gameObject().AddComponent<TextLinkButton>();
     link->m_button = open->m_button;

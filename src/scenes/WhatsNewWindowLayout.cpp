@@ -45,9 +45,9 @@ BasePupupWindow* BuildWhatsNewWindow(GameObject& parent) {
     constexpr float kTile = 290, kGap = 35;
     for (int i = 0; i < 3; ++i) {
         const Feature& f = features[i];
-        RectTransform* tile = layout::Rect(body, f.name, {kTile, 210});
+        RectTransform* tile = layout::Rect(body, f.name, {kTile, 200});
         tile->setAnchors({0.5f, 1}, {0.5f, 1});
-        tile->setAnchoredPosition({(static_cast<float>(i) - 1) * (kTile + kGap), -350});
+        tile->setAnchoredPosition({(static_cast<float>(i) - 1) * (kTile + kGap), -318});
         Image* face = Card(*tile, kCard, 36, 6);
         RectTransform* dot = layout::Rect(face->gameObject(), "IconWash", {96, 96});
         dot->setAnchoredPosition({0, 36});
@@ -61,7 +61,7 @@ BasePupupWindow* BuildWhatsNewWindow(GameObject& parent) {
     ImageButton* ok = ClayButton(body, "Ok", {320, 96}, "OK", {.face = kAccent, .ink = kCard, .radius = 48, .fontSize = 38, .icon = "check", .iconSize = 44});
     RectTransform* okRt = RectTransform::Of(ok->gameObject());
     okRt->setAnchors({0.5f, 0}, {0.5f, 0});
-    okRt->setAnchoredPosition({0, 52});
+    okRt->setAnchoredPosition({0, 40});
 
     auto* window = frame.root->gameObject().AddComponent<BasePupupWindow>();
     ConfigurePanel(*window, frame);
