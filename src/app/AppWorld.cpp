@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "scenes/LayoutKit.h"
+#include "scenes/SceneLayouts.h"
 #include "scenes/StartupObjects.h"
 #include "shell/LoadBeforeScenes.h"
 #include "shell/RuntimeSession.h"
@@ -87,6 +88,7 @@ void StartAppWorld() {
     engine.DontDestroyOnLoad(events);
 
     layouts::RegisterTemplates();
+    layouts::RegisterScenes();
     LoadBeforeScenes::AtStart();
     AnalyticsManager::InitStepOne();
 

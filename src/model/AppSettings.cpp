@@ -6,6 +6,7 @@
 #include "model/AppData.h"
 #include "model/ClayvoxenRuntimeConfig.h"
 #include "platform/os/Paths.h"
+#include "platform/os/UrlOpener.h"
 
 namespace cvx {
 
@@ -32,7 +33,12 @@ std::filesystem::path AppSettings::pathToProjects() { return Paths::DataDir() / 
 
 std::filesystem::path AppSettings::pathToTutorials() { return Paths::AssetsDir() / "Tutorials"; }
 
-std::string AppSettings::WEBSITE_URL() { return build::kWebsiteUrl; }
+std::string AppSettings::WEBSITE_URL() {
+    const std::string configured = build::kWebsiteUrl;
+    if (!configured.empty()) return configured;
+    // No web site configured: the user guide shipped with the app.
+    return UrlOpener::FileUrl(Paths::DocsDir());
+}
 std::string AppSettings::SUPPORT_EMAIL() { return build::kSupportEmail; }
 
 std::optional<std::string> AppSettings::GetLinkURL(ELinkURL type) {

@@ -36,7 +36,8 @@ struct AppSettings {
     static Int2 preferredFrameSize();
     static std::filesystem::path pathToProjects();
     static std::filesystem::path pathToTutorials();
-    // The maker's web site root and support address (build settings).
+    // The maker's web site root and support address (build settings);
+    // without a configured site, the user guide shipped with the app.
     static std::string WEBSITE_URL();
     static std::string SUPPORT_EMAIL();
     // None for ELinkURL::None and unknown numbers.

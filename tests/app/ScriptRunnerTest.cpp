@@ -29,7 +29,8 @@ Image* ImageAt(RectTransform* parent, const std::string& name, Rect box) {
 }
 
 // A screen under the (hidden) overlay: a button that counts clicks, a
-// handle that logs its drag, a label and an inactive panel.
+// handle that logs its drag, a label and an inactive panel. It outlives the
+// app's first scene and lies above it.
 struct Screen {
     int clicks = 0;
     int backs = 0;
@@ -39,7 +40,8 @@ struct Screen {
         Transition::instance().m_canvas->setEnabled(false);
         GameObject* root = Engine::Instance().activeScene().CreateGameObject("Canvas");
         auto* canvas = root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
+        root->AddComponent<Canvas>()->setSortingOrder(100);
+        Engine::Instance().DontDestroyOnLoad(root);
         Image* button = ImageAt(canvas, "Button", {100, 100, 200, 80});
         button->gameObject().AddComponent<test::ClickRecorder>("button");
         ImageAt(canvas, "Handle", {400, 100, 100, 100})

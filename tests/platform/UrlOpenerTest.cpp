@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "common/ScopedEnv.h"
@@ -111,6 +112,30 @@ TEST(UrlOpenerLaunch, StartsXdgOpenWithoutWaitingOrReportsItMissing) {
     while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(test::TempDir::Read(out), "https://clayvoxen.example/x?a=1");
+}
+
+TEST(LocalPages, ResolveLikeAStaticSiteAndEncodeBlanks) {
+    test::TempDir dir;
+    const fs::path site = dir.path() / "my site";
+    fs::create_directories(site / "community");
+    fs::create_directories(site / "pages");
+    std::ofstream(site / "index.html") << "<p>guide</p>";
+    std::ofstream(site / "community" / "index.html") << "<p>community</p>";
+    std::ofstream(site / "pages" / "policy.html") << "<p>policy</p>";
+    const std::string root = UrlOpener::FileUrl(site);
+    EXPECT_EQ(root.find(' '), std::string::npos);
+    EXPECT_TRUE(UrlOpener::IsAllowed(root));
+    const struct {
+        std::string url, page;
+    } cases[] = {
+        {root, root + "/index.html"},
+        {root + "/community/", root + "/community/index.html"},
+        {root + "/pages/policy", root + "/pages/policy.html"},
+        {root + "/pages/policy#top", root + "/pages/policy.html#top"},
+        {root + "/pages/missing", root + "/pages/missing"},  // nothing to find: unchanged
+        {"https://example.org/community/", "https://example.org/community/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UrlOpener::ResolveLocalPage(c.url), c.page) << c.url;
 }
 
 }  // namespace

@@ -153,7 +153,9 @@ TEST_F(ButtonFamilyTest, ALinkButtonOpensItsLinkWithOrWithoutALabel) {
     Make<TextLinkButton>([&](TextLinkButton& t) { t._linkURLType = ELinkURL::Privacy; });
     Tap();
     UrlOpener::SetLauncherForTests({});
-    EXPECT_EQ(opened, (std::vector<std::string>{expected, expected}));
+    // A local page opens as its file.
+    const std::string page = UrlOpener::ResolveLocalPage(expected);
+    EXPECT_EQ(opened, (std::vector<std::string>{page, page}));
 }
 
 }  // namespace

@@ -183,11 +183,19 @@ std::filesystem::path Localization::ResolveFont(const std::string& file) const {
     return it->second;
 }
 
-std::filesystem::path Localization::FontPath(std::string_view style) const {
+std::filesystem::path Localization::FontPath(std::string_view style) const { return FontPathOf(m_current, style); }
+
+std::filesystem::path Localization::LanguageFontPath(std::string_view codeOrName) const {
+    for (const auto& language : m_enabled)
+        if (language.code == codeOrName || language.name == codeOrName) return FontPathOf(Table(language.code), {});
+    return FontPathOf(nullptr, {});
+}
+
+std::filesystem::path Localization::FontPathOf(const TermTable* table, std::string_view style) const {
     std::string file;
-    if (m_current) {
-        auto styled = style.empty() ? m_current->fonts.end() : m_current->fonts.find(style);
-        file = styled != m_current->fonts.end() ? styled->second : m_current->font;
+    if (table) {
+        auto styled = style.empty() ? table->fonts.end() : table->fonts.find(style);
+        file = styled != table->fonts.end() ? styled->second : table->font;
     }
     const std::string fallback(FontLocator::kFallbackFontFile);
     if (file.empty()) file = fallback;
@@ -196,7 +204,7 @@ std::filesystem::path Localization::FontPath(std::string_view style) const {
     if (!path.empty()) return path;
     if (file != fallback) {
         if (m_missingFontsLogged.insert(file).second)
-            Log::Warning("Font " + file + " for " + currentLanguage() + " (" + m_currentCode +
+            Log::Warning("Font " + file + " for " + table->name + " (" + table->code +
                          ") is not installed; using DejaVu Sans");
         path = ResolveFont(fallback);
         if (!path.empty()) return path;

@@ -67,6 +67,10 @@ public:
     // font, else DejaVu Sans. A file that is not installed is logged once and
     // replaced by DejaVu Sans; empty when even that is missing.
     std::filesystem::path FontPath(std::string_view style = {}) const;
+    // The font of an offered language's own text (by code or name), as
+    // FontPath finds it; DejaVu Sans for a language not offered. Lists that
+    // name every language in its own script draw each name with this.
+    std::filesystem::path LanguageFontPath(std::string_view codeOrName) const;
 
     // Fired after the current language changed.
     MulticastEvent<> onLanguageChanged;
@@ -77,6 +81,7 @@ private:
     void ChooseStartLanguage();
     void Remember(const std::string& code) const;
     const TermTable* Table(std::string_view code) const;
+    std::filesystem::path FontPathOf(const TermTable* table, std::string_view style) const;
     std::filesystem::path ResolveFont(const std::string& file) const;
 
     std::map<std::string, TermTable, std::less<>> m_tables;  // by code

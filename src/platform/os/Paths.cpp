@@ -57,6 +57,13 @@ std::filesystem::path AssetsDir() {
     return build::kInstallDataDir;
 }
 
+std::filesystem::path DocsDir() {
+    if (RunsFromBuildTree()) return build::kSourceDocsDir;
+    auto exe = ExecutablePath();
+    if (!exe.empty()) return exe.parent_path().parent_path() / "share" / "doc" / "clayvoxen";
+    return build::kInstallDocsDir;
+}
+
 std::filesystem::path GeneratedAssetsDir() {
     if (RunsFromBuildTree()) return build::kGeneratedAssetsDir;
     return {};

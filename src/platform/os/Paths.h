@@ -15,6 +15,9 @@ std::filesystem::path CacheDir();
 // Read-only assets: the override, else the source tree's assets/ when run
 // from the build tree, else share/clayvoxen beside the installed binary.
 std::filesystem::path AssetsDir();
+// The user guide: the source tree's docs/ when run from the build tree,
+// else share/doc/clayvoxen beside the installed binary.
+std::filesystem::path DocsDir();
 // Assets the build generates (the edition's configuration); empty when the
 // generated files live in AssetsDir itself (an installed copy).
 std::filesystem::path GeneratedAssetsDir();

@@ -2,6 +2,7 @@
 // Opening a web address or a mail address with the desktop's handler
 // (xdg-open), started from an argument vector without a shell and without
 // waiting for it.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,17 @@ bool IsAllowed(std::string_view url, std::string* why = nullptr);
 // so it can never pass for an option.
 std::vector<std::string> BuildCommand(std::string_view url);
 
-// Opens the address when it is allowed; returns at once. False when it was
+// "file://" and an absolute path, every byte but letters, digits and
+// "-._~/" percent-encoded, so the address holds no blank.
+std::string FileUrl(const std::filesystem::path& absolutePath);
+
+// Local pages open as a static web server would serve them: a file address
+// naming a directory opens its "index.html", one naming nothing opens the
+// same name with ".html" when that exists. Anything else comes back as it is.
+std::string ResolveLocalPage(std::string_view url);
+
+// Opens the address (a local page resolved as above) when it is allowed;
+// returns at once. False when it was
 // refused or the handler could not start (both logged).
 bool OpenURL(std::string_view url);
 
