@@ -39,8 +39,10 @@ World* g_world = nullptr;
 void FollowSurface() {
     RenderSurface* surface = RenderSurface::Current();
     if (!surface) return;
-    if (surface->width() != Screen::width() || surface->height() != Screen::height())
-        Screen::SetSize(surface->width(), surface->height());
+    // Densities scale the drag threshold: 96 dots per inch a window point.
+    const float dpi = 96.0f * surface->pixelRatio();
+    if (surface->width() != Screen::width() || surface->height() != Screen::height() || dpi != Screen::dpi())
+        Screen::Set(surface->width(), surface->height(), dpi);
 }
 
 }  // namespace
@@ -53,7 +55,7 @@ void StartAppWorld() {
     RuntimeSession::ResetDomain();
     AppData::ResetDomain();
     RenderSurface* surface = RenderSurface::Current();
-    if (surface) Screen::Set(surface->width(), surface->height(), 96);
+    if (surface) Screen::Set(surface->width(), surface->height(), 96.0f * surface->pixelRatio());
 
     // Devices hand over what their threads gathered, before any component runs.
     g_world->pollHook = engine.AddHook(FrameStage::Poll, [] {

@@ -75,6 +75,14 @@ int RenderSurface::height() const {
     return h;
 }
 
+float RenderSurface::pixelRatio() const {
+    if (!m_window) return 1.0f;
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(m_window, &pw, &ph);
+    const int w = width();
+    return pw > 0 && w > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1.0f;
+}
+
 void RenderSurface::Clear(Color c) {
     SDL_SetRenderDrawColor(m_renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_RenderClear(m_renderer);

@@ -33,6 +33,8 @@ public:
     // The drawable size in pixels.
     int width() const;
     int height() const;
+    // Drawable pixels per window point: 2 on a HiDPI screen, 1 off-screen.
+    float pixelRatio() const;
 
     void Clear(Color color);
     void Present();
