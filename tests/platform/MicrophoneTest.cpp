@@ -108,7 +108,13 @@ TEST_F(MicrophoneTest, ALoopingRecordingWrapsToTheClipsStart) {
     // The second pass overwrote the start with the rest of the file (and
     // silence after it); beyond its position the first pass remains.
     for (size_t i = 0; i < 22050; ++i) ASSERT_EQ(clip->samples[i], m_input[44100 + i]) << i;
-    for (size_t i = static_cast<size_t>(last); i < 44100; ++i) ASSERT_EQ(clip->samples[i], m_input[i]) << i;
+    // Ending drains what was captured since the last poll, so the second
+    // pass may reach past `last`: find where it stopped.
+    auto secondPass = [&](size_t i) { return 44100 + i < m_input.size() ? m_input[44100 + i] : 0.0f; };
+    size_t end = 22050;
+    while (end < 44100 && clip->samples[end] == secondPass(end)) ++end;
+    EXPECT_GE(end, static_cast<size_t>(last));
+    for (size_t i = end; i < 44100; ++i) ASSERT_EQ(clip->samples[i], m_input[i]) << i;
 }
 
 TEST_F(MicrophoneTest, DestroyingTheClipEndsTheRecording) {
