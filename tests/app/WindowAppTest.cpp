@@ -40,16 +40,24 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
     return pid;
 }
 
-// The exit status, or -1 when it did not end within `seconds`.
-int WaitFor(pid_t pid, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// A started program whose end is noticed once and remembered.
+struct Child {
+    pid_t pid = -1;
+    int status = -1;  // the exit status (128 + signal when killed), -1 while running
+
+    // The status, or -1 when it did not end within `seconds`.
+    int WaitFor(double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        do {
+            int raw = 0;
+            if (status < 0 && ::waitpid(pid, &raw, WNOHANG) == pid)
+                status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            if (status >= 0) return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < end);
+        return -1;
     }
-    return -1;
-}
+};
 
 TEST(WindowApp, RunsOnAnXDisplayAndQuitsCleanlyWhenAskedToClose) {
     if (FindExecutable("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed";
@@ -64,15 +72,20 @@ TEST(WindowApp, RunsOnAnXDisplayAndQuitsCleanlyWhenAskedToClose) {
 
     const std::filesystem::path data = dir / "data";
     // Leaks inside the system's display libraries are theirs, not ours.
-    const pid_t app = Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string()},
-                            {"DISPLAY=:" + std::to_string(display), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                             "ASAN_OPTIONS=detect_leaks=0"});
-    ASSERT_GT(app, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    EXPECT_EQ(WaitFor(app, 0), -1) << "the app ended by itself";
-    ::kill(app, SIGINT);  // what SDL turns into a close request
-    const int status = WaitFor(app, 20);
-    if (status < 0) ::kill(app, SIGKILL), ::waitpid(app, nullptr, 0);
+    Child app{Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string()},
+                    {"DISPLAY=:" + std::to_string(display), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                     "ASAN_OPTIONS=detect_leaks=0"})};
+    ASSERT_GT(app.pid, 0);
+    // Running once its start-up has written the usage log (after the window
+    // opened, so SDL handles the interrupt from then on); a loaded machine
+    // may take a while.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(data / "analytics.jsonl") && app.WaitFor(0) == -1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(app.WaitFor(0), -1) << "the app ended by itself";
+    ::kill(app.pid, SIGINT);  // what SDL turns into a close request
+    const int status = app.WaitFor(20);
+    if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     EXPECT_EQ(status, 0);
