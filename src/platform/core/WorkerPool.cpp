@@ -100,8 +100,13 @@ private:
     // A job no worker still holds, so calls in a steady stream allocate
     // nothing; a straggler keeps its job and the next call takes another.
     std::shared_ptr<Job> FreeJob() {
-        for (auto& j : m_jobs)
-            if (j.use_count() == 1) return j;
+        for (auto& j : m_jobs) {
+            if (j.use_count() != 1) continue;
+            // Pairs with the release of the last worker's reference, so its
+            // writes to the job come before ours.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return j;
+        }
         m_jobs.push_back(std::make_shared<Job>());
         return m_jobs.back();
     }
