@@ -20,6 +20,7 @@ extern "C" {
 
 #include "common/RatioMain.h"
 #include "imaging/FrameOperations.h"
+#include "imaging/KeyingMaterialFactory.h"
 #include "imaging/KeyingMaterials.h"
 #include "platform/camera/KeyScore.h"
 #include "platform/camera/SyntheticStudio.h"
@@ -85,6 +86,34 @@ void KeyAndComposite(benchmark::State& state, size_t threads) {
 }
 void BM_KeyCompositeOurs1(benchmark::State& state) { KeyAndComposite(state, 1); }
 void BM_KeyCompositeOursPool(benchmark::State& state) { KeyAndComposite(state, 0); }
+
+// One live-preview frame as the device camera draws it, on the worker pool:
+// a 1280x720 webcam picture keyed, cropped to 4:3 (960x720) over the
+// background by the preview material, and read back for the screen.
+void BM_PreviewFrame720p(benchmark::State& state) {
+    Picture camera = Studio(1280, 720);
+    Picture background = Background(1920, 1080);
+    const AlphaDetectionSettings settings;
+    Material preview = CreateCameraPreviewMaterial();
+    const Int2 crop = FrameOperations::ComputeOutputResolution({1280, 720}, 4.0f / 3.0f);
+    RenderTexture mask;
+    RenderTexture target = RenderTexturePool::GetTemporary(crop.x, crop.y, RenderTextureFormat::ARGB32);
+    Picture shown = CreatePicture(crop.x, crop.y, PixelFormat::RGBA32, false);
+    FrameOperations::UpdateCompositionMaterialCameraTextureSetup(
+        preview, false, 0, FrameOperations::GetTextureStretchVectorForShader(crop, {1280, 720}));
+    for (auto _ : state) {
+        FrameOperations::DetectAlpha(camera, mask, settings);
+        FrameOperations::UpdateCompositionMaterialTextures(preview, mask, background, crop.ratio());
+        Graphics::Blit(camera, target, preview);
+        const RenderTexture previous = Graphics::activeRenderTarget();
+        Graphics::SetActiveRenderTarget(target);
+        Graphics::ReadPixels(*shown, 0, 0, crop.x, crop.y, 0, 0);
+        Graphics::SetActiveRenderTarget(previous);
+        benchmark::DoNotOptimize(shown->pixels());
+    }
+    RenderTexturePool::ReleaseTemporary(mask);
+    RenderTexturePool::ReleaseTemporary(target);
+}
 
 // ---- FFmpeg: colorkey on the camera picture, overlaid on the background ----
 
@@ -237,6 +266,7 @@ BENCHMARK(BM_KeyCompositeOursPool)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyCompositeFfmpeg1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Capture1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Capture4K)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFrame720p)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     av_log_set_level(AV_LOG_ERROR);
@@ -248,5 +278,6 @@ int main(int argc, char** argv) {
                                       {"key_composite_1080p_pool_ms", "BM_KeyCompositeOursPool"},
                                       {"key_composite_1080p_ffmpeg_ms", "BM_KeyCompositeFfmpeg1"},
                                       {"capture_1080p_ms", "BM_Capture1080p"},
-                                      {"capture_4k_ms", "BM_Capture4K"}});
+                                      {"capture_4k_ms", "BM_Capture4K"},
+                                      {"preview_frame_720p_pool_ms", "BM_PreviewFrame720p"}});
 }
