@@ -20,8 +20,6 @@ struct Figure {
     std::string benchmark;
 };
 
-using TimeFigure = Figure;
-
 struct Comparison {
     std::string name;  // the fixed name scripts read
     std::string ours;  // benchmark names as registered
@@ -35,15 +33,12 @@ public:
     CollectingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
+        // In seconds, so that benchmarks registered in different units compare.
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-            {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
                 seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
     std::map<std::string, double> seconds;
 };
 
@@ -55,8 +50,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
     benchmark::Shutdown();
     int missing = 0;
     for (const auto& c : comparisons) {
-        auto a = reporter.times.find(c.ours), b = reporter.times.find(c.peer);
-        if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) {
+        auto a = reporter.seconds.find(c.ours), b = reporter.seconds.find(c.peer);
+        if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) {
             std::fprintf(stderr, "comparison %s: benchmark missing\n", c.name.c_str());
             ++missing;
             continue;

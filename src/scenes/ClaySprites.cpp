@@ -9,7 +9,6 @@
 
 #include "platform/image/SvgIconCache.h"
 #include "platform/os/Paths.h"
-#include "scenes/LayoutKit.h"
 
 namespace cvx::layout {
 
@@ -80,14 +79,6 @@ Sprite IconSprite(const char* name, int pixels) {
     sprite->rectWidth = sprite->rectHeight = static_cast<float>(pixels);
     sprite->pivotX = sprite->pivotY = static_cast<float>(pixels) * 0.5f;
     return sprite;
-}
-
-Image* RoundedImage(RectTransform& rt, Color color, float corner, bool raycastTarget) {
-    Image* image = ColorImage(rt, color, raycastTarget);
-    image->setSprite(RoundedRectSprite());
-    image->setType(Image::Type::Sliced);
-    image->setPixelsPerUnitMultiplier(static_cast<float>(kRoundCornerPixels) / corner);
-    return image;
 }
 
 }  // namespace cvx::layout

@@ -1,13 +1,7 @@
 #pragma once
 // Pictures of the clay-toned look, drawn once at start-up: white shapes
 // that images tint, sliced so one small picture covers a panel of any size.
-#include "platform/core/Color.h"
 #include "platform/image/Picture.h"
-
-namespace cvx {
-class Image;
-class RectTransform;
-}  // namespace cvx
 
 namespace cvx::layout {
 
@@ -21,9 +15,6 @@ Sprite RoundedRectSprite();
 Sprite SoftShadowSprite();
 // Pixels of blur around the shadow's shape.
 inline constexpr int kShadowBlurPixels = 48;
-
-// An image on `rt` in `color`, its corners rounded by `corner` units.
-Image* RoundedImage(RectTransform& rt, Color color, float corner, bool raycastTarget);
 
 // An icon of assets/icons, drawn at `pixels` square; none when missing.
 Sprite IconSprite(const char* name, int pixels);

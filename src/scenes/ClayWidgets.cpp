@@ -24,19 +24,22 @@ Image* Rounded(RectTransform& rt, Color color, float corner, bool raycastTarget)
     return image;
 }
 
+Image* SoftShadow(GameObject& parent, float corner, float drop, Color color) {
+    // The shadow's blur grows with the corner, as the sliced picture has it.
+    const float multiplier = static_cast<float>(kRoundCornerPixels) / corner;
+    const float blur = static_cast<float>(kShadowBlurPixels) / multiplier;
+    RectTransform* shadow = Fill(parent, "Shadow");
+    shadow->setOffsetMin({-blur, -blur - drop});
+    shadow->setOffsetMax({blur, blur - drop});
+    Image* s = ColorImage(*shadow, color, false);
+    s->setSprite(SoftShadowSprite());
+    s->setType(Image::Type::Sliced);
+    s->setPixelsPerUnitMultiplier(multiplier);
+    return s;
+}
+
 Image* Card(RectTransform& rt, Color face, float radius, float lift) {
-    if (lift > 0) {
-        // The shadow's blur grows with the corner, as the sliced picture has it.
-        const float multiplier = static_cast<float>(kRoundCornerPixels) / radius;
-        const float blur = static_cast<float>(kShadowBlurPixels) / multiplier;
-        RectTransform* shadow = Fill(rt.gameObject(), "Shadow");
-        shadow->setOffsetMin({-blur, -blur - lift});
-        shadow->setOffsetMax({blur, blur - lift});
-        Image* s = ColorImage(*shadow, kShadow, false);
-        s->setSprite(SoftShadowSprite());
-        s->setType(Image::Type::Sliced);
-        s->setPixelsPerUnitMultiplier(multiplier);
-    }
+    if (lift > 0) SoftShadow(rt.gameObject(), radius, lift, kShadow);
     return Rounded(*Fill(rt.gameObject(), "Face"), face, radius, true);
 }
 

@@ -34,6 +34,9 @@ float UiScale();
 // A rounded shape over the whole rectangle (sliced: any size, corners of
 // `corner` units; half the shorter side makes a pill or a circle).
 Image* Rounded(RectTransform& rt, Color color, float corner, bool raycastTarget);
+// A soft shadow filling `parent`, under a rounded shape of `corner` units,
+// dropped `drop` units.
+Image* SoftShadow(GameObject& parent, float corner, float drop, Color color);
 // A rounded face with a soft shadow dropped `lift` units under it; returns the face.
 Image* Card(RectTransform& rt, Color face, float radius, float lift = 10);
 // An icon of assets/icons drawn for `size` units at the screen's scale.

@@ -8,6 +8,7 @@
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "scenes/ClaySprites.h"
+#include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "shell/Dialog.h"
 
@@ -24,23 +25,11 @@ constexpr Color kDestructive{0.70f, 0.19f, 0.16f, 1.0f};  // a deeper, redder cl
 constexpr Color kQuiet{0.90f, 0.85f, 0.78f, 1.0f};        // the ground, one shade darker
 constexpr Color kDetailInk{0.23f, 0.18f, 0.15f, 0.72f};
 
-// A sliced rounded shape whose corner is `corner` units.
-Image* Rounded(RectTransform& rt, Color color, float corner, bool raycastTarget) {
-    return layout::RoundedImage(rt, color, corner, raycastTarget);
-}
+using layout::Rounded;
 
-// A soft shadow under a rounded shape filling `parent`, dropped by `drop`.
+// A soft shadow under a rounded shape filling `parent`, outside its layout.
 void ShadowUnder(GameObject& parent, float corner, float drop, Color color) {
-    RectTransform* rt = layout::Fill(parent, "Shadow");
-    const float multiplier = static_cast<float>(layout::kRoundCornerPixels) / corner;
-    const float blur = static_cast<float>(layout::kShadowBlurPixels) / multiplier;
-    rt->setOffsetMin({-blur, -blur - drop});
-    rt->setOffsetMax({blur, blur - drop});
-    Image* image = layout::ColorImage(*rt, color, false);
-    image->setSprite(layout::SoftShadowSprite());
-    image->setType(Image::Type::Sliced);
-    image->setPixelsPerUnitMultiplier(multiplier);
-    rt->gameObject().AddComponent<LayoutElement>()->setIgnoreLayout(true);
+    layout::SoftShadow(parent, corner, drop, color)->gameObject().AddComponent<LayoutElement>()->setIgnoreLayout(true);
 }
 
 // A wide pill button with a soft shadow and a white title.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "scenes/ClaySprites.h"
+#include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "shell/Transition.h"
 
@@ -18,7 +19,7 @@ void BuildTransition(GameObject& root) {
     RectTransform* logo = layout::Rect(root, "Logo", {520, 300});
     RectTransform* badge = layout::Rect(logo->gameObject(), "Badge", {200, 200});
     badge->setAnchoredPosition({0, 50});
-    layout::RoundedImage(*badge, layout::kAccent, 100, false);
+    layout::Rounded(*badge, layout::kAccent, 100, false);
     RectTransform* mascot = layout::Rect(badge->gameObject(), "Mascot", {136, 136});
     layout::ColorImage(*mascot, layout::kGround, false)->setSprite(layout::IconSprite("mascot", 272));
     RectTransform* name = layout::Rect(logo->gameObject(), "Name", {520, 80});

@@ -31,8 +31,7 @@ Routine SceneFlowManager::LoadSceneCR(std::string sceneName, Action onLoaded) {
     // screen for it would leave the overlay up for good.
     if (!load) co_return;
     load->allowSceneActivation = false;
-    Transition& transition = Transition::instance();
-    co_await transition.Show(0.25f);
+    co_await Transition::instance().Show(0.25f);
     // The predicates hold a plain pointer: `load` keeps the operation alive,
     // and GCC 12 may destroy a co_await operand's temporaries twice, which a
     // captured shared pointer does not survive.

@@ -1,33 +1,20 @@
 // The `cameras` command as a user runs it when the app says it sees no
 // camera.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 
+#include "common/ShellCommand.h"
+
 namespace cvx {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;  // stdout and stderr
-};
-
-Result RunClayvoxen(const std::string& args) {
-    const std::string cmd = "'" CLAYVOXEN_BINARY "' " + args + " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// stdout and stderr together.
+test::CommandResult RunClayvoxen(const std::string& args) {
+    return test::RunShellCommand("'" CLAYVOXEN_BINARY "' " + args + " 2>&1");
 }
 
 bool MachineHasVideoNodes() {

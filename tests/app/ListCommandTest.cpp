@@ -1,37 +1,22 @@
 // The `list` command on hand-made data directories, run as a user runs it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "common/ShellCommand.h"
 #include "common/TempDataDir.h"
 
 namespace cvx {
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
 // Runs the binary with HOME and XDG pointed into `sandbox`, so nothing of
 // the real user's is read or written.
-Result RunClayvoxen(const std::filesystem::path& sandbox, const std::string& args) {
-    const std::string cmd = "env TZ=UTC HOME='" + sandbox.string() + "' XDG_DATA_HOME= '" CLAYVOXEN_BINARY "' " + args +
-                            " 2>'" + (sandbox / "stderr.txt").string() + "'";
-    Result r;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+test::CommandResult RunClayvoxen(const std::filesystem::path& sandbox, const std::string& args) {
+    return test::RunShellCommand("env TZ=UTC HOME='" + sandbox.string() + "' XDG_DATA_HOME= '" CLAYVOXEN_BINARY "' " +
+                                 args + " 2>'" + (sandbox / "stderr.txt").string() + "'");
 }
 
 std::string ReadAll(const std::filesystem::path& p) {

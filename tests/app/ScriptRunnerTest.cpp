@@ -16,23 +16,12 @@
 namespace cvx::script {
 namespace {
 
-RectTransform* Box(RectTransform* parent, const std::string& name, Rect box) {
-    auto* rt = parent->gameObject().CreateChild(name)->AddComponent<RectTransform>();
-    rt->setAnchors({0, 0}, {0, 0});
-    rt->setPivot({0, 0});
-    rt->setAnchoredPosition(box.min());
-    rt->setSizeDelta(box.size());
-    return rt;
-}
-Image* ImageAt(RectTransform* parent, const std::string& name, Rect box) {
-    return Box(parent, name, box)->gameObject().AddComponent<Image>();
-}
+using test::UiTest;
 
-// A screen under the (hidden) overlay: a button that counts clicks, a
+// A screen under the (hidden) overlay: a button that logs its clicks, a
 // handle that logs its drag, a label and an inactive panel. It outlives the
 // app's first scene and lies above it.
 struct Screen {
-    int clicks = 0;
     int backs = 0;
     BackKey::Id backListener = 0;
 
@@ -42,13 +31,13 @@ struct Screen {
         auto* canvas = root->AddComponent<RectTransform>();
         root->AddComponent<Canvas>()->setSortingOrder(100);
         Engine::Instance().DontDestroyOnLoad(root);
-        Image* button = ImageAt(canvas, "Button", {100, 100, 200, 80});
+        Image* button = UiTest::MakeImage(canvas, "Button", {100, 100, 200, 80});
         button->gameObject().AddComponent<test::ClickRecorder>("button");
-        ImageAt(canvas, "Handle", {400, 100, 100, 100})
+        UiTest::MakeImage(canvas, "Handle", {400, 100, 100, 100})
             ->gameObject()
             .AddComponent<test::DragRecorder>("handle");
-        Box(canvas, "Label", {100, 300, 300, 50})->gameObject().AddComponent<Text>()->setText("Hello");
-        ImageAt(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
+        UiTest::MakeBox(canvas, "Label", {100, 300, 300, 50})->gameObject().AddComponent<Text>()->setText("Hello");
+        UiTest::MakeImage(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
         BackKey::RemoveListener(backListener);  // a test may run several scripts
         backListener = BackKey::AddListener([this] { ++backs; });
     }

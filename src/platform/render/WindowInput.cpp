@@ -65,12 +65,8 @@ bool WindowInput::Handle(const SDL_Event& e) {
     EventSystem* events = EventSystem::current();
     // Window points to drawable pixels to screen coordinates (y up).
     auto toScreen = [this](float x, float y) {
-        int w = m_surface.width(), h = m_surface.height();
-        int pw = w, ph = h;
-        if (m_surface.window()) SDL_GetWindowSize(m_surface.window(), &pw, &ph);
-        const float sx = pw > 0 ? static_cast<float>(w) / static_cast<float>(pw) : 1.0f;
-        const float sy = ph > 0 ? static_cast<float>(h) / static_cast<float>(ph) : 1.0f;
-        return Screen::FromWindowPoint({x * sx, y * sy});
+        const float ratio = m_surface.pixelRatio();
+        return Screen::FromWindowPoint({x * ratio, y * ratio});
     };
     switch (e.type) {
         case SDL_QUIT: return false;

@@ -19,19 +19,7 @@
 namespace cvx::test {
 
 class UiTest : public EngineTest {
-protected:
-    UiTest() { Screen::Set(1920, 1080, 96); }
-    ~UiTest() override { Screen::Set(1920, 1080, 96); }
-
-    // A top-level canvas over the 1920×1080 screen, scale 1: its local
-    // space is the screen shifted to its centre.
-    RectTransform* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
-        GameObject* go = engine().activeScene().CreateGameObject(name);
-        auto* rt = go->AddComponent<RectTransform>();
-        go->AddComponent<Canvas>()->setSortingOrder(sortingOrder);
-        return rt;
-    }
-
+public:
     // A child whose pivot and anchors sit at the parent's lower-left corner:
     // under a canvas at scale 1, `screen` is where it lands on the screen.
     static RectTransform* MakeBox(RectTransform* parent, const std::string& name, Rect box) {
@@ -45,6 +33,19 @@ protected:
 
     static Image* MakeImage(RectTransform* parent, const std::string& name, Rect box) {
         return MakeBox(parent, name, box)->gameObject().AddComponent<Image>();
+    }
+
+protected:
+    UiTest() { Screen::Set(1920, 1080, 96); }
+    ~UiTest() override { Screen::Set(1920, 1080, 96); }
+
+    // A top-level canvas over the 1920×1080 screen, scale 1: its local
+    // space is the screen shifted to its centre.
+    RectTransform* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
+        GameObject* go = engine().activeScene().CreateGameObject(name);
+        auto* rt = go->AddComponent<RectTransform>();
+        go->AddComponent<Canvas>()->setSortingOrder(sortingOrder);
+        return rt;
     }
 
     EventSystem* MakeEventSystem() {
