@@ -13,10 +13,10 @@
 #include "model/DebugSettings.h"
 #include "model/GreenscreenBackgroundProvider.h"
 #include "model/TextureAllocator.h"
+#include "platform/desktop/Permissions.h"
 #include "platform/engine/Time.h"
 #include "platform/gpu/Graphics.h"
 #include "platform/os/Log.h"
-#include "platform/os/Permissions.h"
 #include "platform/ui/RectTransform.h"
 
 namespace cvx {

@@ -5,8 +5,8 @@
 #include "BuildInfo.h"
 #include "model/AppData.h"
 #include "model/ClayvoxenRuntimeConfig.h"
+#include "platform/desktop/UrlOpener.h"
 #include "platform/os/Paths.h"
-#include "platform/os/UrlOpener.h"
 
 namespace cvx {
 

@@ -6,7 +6,7 @@
 #include "model/AnalyticsManager.h"
 #include "model/AppData.h"
 #include "model/AppSettings.h"
-#include "platform/os/UrlOpener.h"
+#include "platform/desktop/UrlOpener.h"
 #include "shell/RuntimeSession.h"
 #include "shell/SceneFlowManager.h"
 

@@ -1,6 +1,6 @@
 #include "ui/TextLinkButton.h"
 
-#include "platform/os/UrlOpener.h"
+#include "platform/desktop/UrlOpener.h"
 
 namespace cvx {
 

@@ -20,8 +20,8 @@
 #include "model/DebugSettings.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/camera/SyntheticStudio.h"
+#include "platform/desktop/Permissions.h"
 #include "platform/gpu/RenderTexturePool.h"
-#include "platform/os/Permissions.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 

@@ -17,8 +17,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "platform/desktop/Gallery.h"
 #include "platform/os/Files.h"
-#include "platform/os/Gallery.h"
 #include "platform/os/Guid.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"

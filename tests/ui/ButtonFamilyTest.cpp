@@ -1,6 +1,6 @@
 #include "../platform/ui/UiFixture.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/os/UrlOpener.h"
+#include "platform/desktop/UrlOpener.h"
 #include "sound/SoundsPlayer.h"
 #include "ui/ImageButton.h"
 #include "ui/PointerDownUpImageButton.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <system_error>
 
-#include "platform/os/Gallery.h"
+#include "platform/desktop/Gallery.h"
 #include "platform/os/Guid.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"

@@ -1,4 +1,4 @@
-#include "platform/os/FilePicker.h"
+#include "platform/desktop/FilePicker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "common/ScopedEnv.h"
 #include "common/TempDir.h"
-#include "platform/os/FileChooserSetting.h"
-#include "platform/os/FileTypes.h"
+#include "platform/desktop/FileChooserSetting.h"
+#include "platform/desktop/FileTypes.h"
+#include "platform/desktop/ScriptedFileChooser.h"
 #include "platform/os/Log.h"
-#include "platform/os/ScriptedFileChooser.h"
 
 namespace cvx {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/os/GalleryImages.h"
+#include "platform/desktop/GalleryImages.h"
 
 #include <sys/stat.h>
 
 #include <atomic>
 
+#include "platform/desktop/UserDirs.h"
+#include "platform/image/ScaledImageDecoder.h"
 #include "platform/os/Files.h"
-#include "platform/os/ScaledImageDecoder.h"
-#include "platform/os/UserDirs.h"
 
 namespace cvx::GalleryImages {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/os/ProgramFileChooser.h"
+#include "platform/desktop/ProgramFileChooser.h"
 
 #include <cstdlib>
 
-#include "platform/os/FileTypes.h"
-#include "platform/os/UserDirs.h"
+#include "platform/desktop/FileTypes.h"
+#include "platform/desktop/UserDirs.h"
 
 namespace cvx {
 namespace {

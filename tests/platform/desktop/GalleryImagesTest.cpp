@@ -1,4 +1,4 @@
-#include "platform/os/GalleryImages.h"
+#include "platform/desktop/GalleryImages.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,10 +8,10 @@
 
 #include "common/ScopedEnv.h"
 #include "common/TempDir.h"
+#include "platform/desktop/ScriptedFileChooser.h"
 #include "platform/image/JpegCodec.h"
+#include "platform/image/PictureDownscale.h"
 #include "platform/os/Files.h"
-#include "platform/os/PictureDownscale.h"
-#include "platform/os/ScriptedFileChooser.h"
 
 namespace cvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/os/ScriptedFileChooser.h"
+#include "platform/desktop/ScriptedFileChooser.h"
 
 namespace cvx {
 

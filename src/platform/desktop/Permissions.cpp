@@ -1,4 +1,4 @@
-#include "platform/os/Permissions.h"
+#include "platform/desktop/Permissions.h"
 
 #include <set>
 #include <string>

@@ -1,14 +1,14 @@
-#include "platform/os/FilePicker.h"
+#include "platform/desktop/FilePicker.h"
 
 #include <chrono>
 #include <system_error>
 
-#include "platform/os/FileChooserSetting.h"
+#include "platform/desktop/FileChooserSetting.h"
+#include "platform/desktop/FileTypes.h"
+#include "platform/desktop/ScriptedFileChooser.h"
+#include "platform/desktop/UserDirs.h"
 #include "platform/os/FileCopy.h"
-#include "platform/os/FileTypes.h"
 #include "platform/os/Log.h"
-#include "platform/os/ScriptedFileChooser.h"
-#include "platform/os/UserDirs.h"
 
 namespace cvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/os/FileTypes.h"
+#include "platform/desktop/FileTypes.h"
 
 #include <algorithm>
 #include <array>

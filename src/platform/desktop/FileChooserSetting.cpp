@@ -1,10 +1,10 @@
-#include "platform/os/FileChooserSetting.h"
+#include "platform/desktop/FileChooserSetting.h"
 
 #include <cstdlib>
 
+#include "platform/desktop/ProgramFileChooser.h"
+#include "platform/desktop/ScriptedFileChooser.h"
 #include "platform/os/ChildProcess.h"
-#include "platform/os/ProgramFileChooser.h"
-#include "platform/os/ScriptedFileChooser.h"
 
 namespace cvx {
 namespace {

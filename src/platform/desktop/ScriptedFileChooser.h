@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/os/FileChooser.h"
+#include "platform/desktop/FileChooser.h"
 
 namespace cvx {
 

@@ -1,4 +1,4 @@
-#include "platform/os/PictureDownscale.h"
+#include "platform/image/PictureDownscale.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "platform/os/ProgramFileChooser.h"
+#include "platform/desktop/ProgramFileChooser.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 
 #include "common/ScopedEnv.h"
 #include "common/TempDir.h"
-#include "platform/os/FilePicker.h"
+#include "platform/desktop/FilePicker.h"
 
 namespace cvx {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os/FileChooser.h"
+#include "platform/desktop/FileChooser.h"
 
 namespace cvx {
 

@@ -1,4 +1,4 @@
-#include "platform/os/Gallery.h"
+#include "platform/desktop/Gallery.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/desktop/UserDirs.h"
 #include "platform/os/Log.h"
-#include "platform/os/UserDirs.h"
 
 namespace cvx::Gallery {
 namespace {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/ScopedEnv.h"
+#include "platform/desktop/Gallery.h"
+#include "platform/desktop/UserDirs.h"
 #include "platform/os/Files.h"
-#include "platform/os/Gallery.h"
 #include "platform/os/Guid.h"
 #include "platform/os/Log.h"
-#include "platform/os/UserDirs.h"
 
 namespace cvx {
 namespace {

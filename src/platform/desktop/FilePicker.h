@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os/FileChooser.h"
+#include "platform/desktop/FileChooser.h"
 
 namespace cvx {
 

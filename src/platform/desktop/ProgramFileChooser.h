@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/FileChooser.h"
 #include "platform/os/ChildProcess.h"
-#include "platform/os/FileChooser.h"
 
 namespace cvx {
 

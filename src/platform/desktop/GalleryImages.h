@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/FilePicker.h"
 #include "platform/image/Picture.h"
-#include "platform/os/FilePicker.h"
 
 namespace cvx::GalleryImages {
 

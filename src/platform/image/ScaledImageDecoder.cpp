@@ -1,4 +1,4 @@
-#include "platform/os/ScaledImageDecoder.h"
+#include "platform/image/ScaledImageDecoder.h"
 
 #include <png.h>
 #include <turbojpeg.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/image/JpegCodec.h"
-#include "platform/os/PictureDownscale.h"
+#include "platform/image/PictureDownscale.h"
 
 namespace cvx {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/camera/V4l2Probe.h"
+#include "platform/desktop/Permissions.h"
 #include "platform/os/Log.h"
-#include "platform/os/Permissions.h"
 
 namespace cvx {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/os/UserDirs.h"
+#include "platform/desktop/UserDirs.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/os/UrlOpener.h"
+#include "platform/desktop/UrlOpener.h"
 
 #include <gtest/gtest.h>
 
