@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/UsableCores.h"
 #include "platform/core/WorkerPool.h"
 
 namespace cvx {
@@ -27,6 +29,24 @@ TEST(WorkerPool, RunsEveryPieceOnceAndRethrowsAfterAllFinished) {
     std::atomic<int> inner{0};
     ParallelFor(8, [&](size_t) { ParallelFor(4, [&](size_t) { inner.fetch_add(1); }); });
     EXPECT_EQ(inner.load(), 32);
+}
+
+// Under taskset or a CPU-limited container the process may use fewer cores
+// than the machine has; the thread counts of the pool and the movie encoder
+// follow the affinity, not the machine.
+TEST(WorkerPool, UsableCoresFollowTheAffinity) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(UsableCores(), static_cast<unsigned>(CPU_COUNT(&all)));
+    size_t first = 0;
+    while (!CPU_ISSET(first, &all)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const unsigned pinned = UsableCores();
+    ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(pinned, 1u);
 }
 
 }  // namespace cvx

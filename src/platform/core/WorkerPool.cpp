@@ -1,7 +1,5 @@
 #include "platform/core/WorkerPool.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -12,20 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/UsableCores.h"
+
 namespace cvx {
 
 namespace {
 
 thread_local bool t_insidePiece = false;
-
-// Cores this process may run on (a CPU set or container may allow fewer
-// than the machine has).
-unsigned UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // One call's pieces. Workers hold it by shared pointer, so a straggler from
 // a finished call never touches the next one: a job is reused only once no

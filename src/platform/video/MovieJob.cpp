@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/core/UsableCores.h"
 #include "platform/os/Guid.h"
 #include "platform/video/DecodeAheadQueue.h"
 #include "platform/video/JpegFrameDecoder.h"
@@ -13,7 +14,10 @@
 namespace cvx {
 namespace {
 
-int Cores() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+// The cores this process may use, as the worker pool counts them: a movie
+// made under taskset or in a CPU-limited container must not start threads
+// for cores it cannot run on.
+int Cores() { return static_cast<int>(UsableCores()); }
 
 // x264's own choice (1.5 threads per core) was measured 2 to 3 times slower
 // than 10 threads on a 15-core machine for movies of 100 to 300 1080p
