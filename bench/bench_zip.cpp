@@ -1,5 +1,9 @@
 // Archiving a project directory of 200 frame pictures: our zip writer
-// against Info-ZIP's `zip -r -q` on the same directory, in the same run.
+// against Info-ZIP's zip on the same directory, in the same run, both on one
+// thread. Two pairs of equal work: ours storing the JPEGs against
+// `zip -r -q -n .jpg:.mp4:.wav` (what a user runs for the same archive; the
+// fixture holds no sound or movie, so both deflate only project.json), and
+// ours deflating everything against plain `zip -r -q`.
 #include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -113,8 +117,8 @@ void RunOurs(benchmark::State& state, cvx::ZipCompression compression) {
 void BM_ZipOurs(benchmark::State& state) { RunOurs(state, cvx::ZipCompression::Auto); }
 void BM_ZipOursDeflateAll(benchmark::State& state) { RunOurs(state, cvx::ZipCompression::DeflateAll); }
 
-// The peer's command line: cd PROJECT && zip -r -q ARCHIVE .
-void BM_ZipPeer(benchmark::State& state) {
+// The peer's command line: cd PROJECT && zip -r -q [-n SUFFIXES] ARCHIVE .
+void RunPeer(benchmark::State& state, const char* storedSuffixes) {
     const fs::path archive = Fixture().root / "peer.zip";
     for (auto _ : state) {
         state.PauseTiming();
@@ -123,7 +127,11 @@ void BM_ZipPeer(benchmark::State& state) {
         pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(Fixture().project.c_str()) != 0) ::_exit(127);
-            ::execlp("zip", "zip", "-r", "-q", archive.c_str(), ".", static_cast<char*>(nullptr));
+            if (storedSuffixes)
+                ::execlp("zip", "zip", "-r", "-q", "-n", storedSuffixes, archive.c_str(), ".",
+                         static_cast<char*>(nullptr));
+            else
+                ::execlp("zip", "zip", "-r", "-q", archive.c_str(), ".", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         int status = 0;
@@ -133,13 +141,19 @@ void BM_ZipPeer(benchmark::State& state) {
     ReportThroughput(state, archive);
 }
 
+void BM_ZipPeerStoringMedia(benchmark::State& state) { RunPeer(state, ".jpg:.mp4:.wav"); }
+void BM_ZipPeerDeflateAll(benchmark::State& state) { RunPeer(state, nullptr); }
+
 BENCHMARK(BM_ZipOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZipOursDeflateAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZipPeer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZipPeerStoringMedia)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZipPeerDeflateAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Fixture();  // built before any timing
-    return cvx::bench::RunWithRatios(argc, argv, {{"zip_vs_zip", "BM_ZipOurs", "BM_ZipPeer"}});
+    return cvx::bench::RunWithRatios(argc, argv,
+                                     {{"zip_vs_zip", "BM_ZipOurs", "BM_ZipPeerStoringMedia"},
+                                      {"zip_deflate_all_vs_zip", "BM_ZipOursDeflateAll", "BM_ZipPeerDeflateAll"}});
 }
