@@ -1,10 +1,14 @@
-// Loading the project library against merely reading its description files.
+// Loading the project library against merely reading its description files,
+// both spread over the same worker pool (the same thread count), on all the
+// cores the process may use and on one.
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "common/RatioMain.h"
 #include "model/AppData.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/os/Files.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
@@ -64,10 +68,12 @@ void BM_ReloadAllProjects(benchmark::State& state) {
 
 void BM_ReadProjectFiles(benchmark::State& state) {
     for (auto _ : state) {
-        size_t bytes = 0;
+        std::vector<std::filesystem::path> dirs;
         for (const auto& dir : std::filesystem::directory_iterator(cvx::AppData::projectsPath()))
-            bytes += cvx::ReadFileBytes(dir.path() / "project.json")->size();
-        benchmark::DoNotOptimize(bytes);
+            dirs.push_back(dir.path());
+        std::vector<size_t> bytes(dirs.size());
+        cvx::ParallelFor(dirs.size(), [&](size_t i) { bytes[i] = cvx::ReadFileBytes(dirs[i] / "project.json")->size(); });
+        benchmark::DoNotOptimize(bytes.data());
     }
 }
 
@@ -78,10 +84,12 @@ BENCHMARK(BM_ReloadAllProjects)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool pinned = cvx::bench::PinnedCores() > 0;
     cvx::Log::SetSink([](cvx::LogLevel, std::string_view) {});
     MakeLibrary();
     const int rc = cvx::bench::RunWithRatios(
         argc, argv, {{"store_load_vs_read", "BM_LoadAllProjects", "BM_ReadProjectFiles"}});
     std::filesystem::remove_all(DataDir());
-    return rc;
+    if (pinned) return rc;
+    return cvx::bench::RunAgainOnCores(1, argv) | rc;
 }

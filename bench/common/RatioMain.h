@@ -3,15 +3,67 @@
 // per comparison: the real time of our benchmark over its peer's, both
 // measured in this run.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace cvx::bench {
+
+// Figures on fewer cores come from a second copy of the benchmark that runs
+// with CLAYVOXEN_BENCH_CORES=N: it pins itself (and so its peer's child
+// processes) to the first N cores it may use, and its figures' names end in
+// "_on_N_cores". Call before any thread starts; 0 when not pinned.
+inline int PinnedCores() {
+    static const int cores = [] {
+        const char* text = std::getenv("CLAYVOXEN_BENCH_CORES");
+        const int wanted = text ? std::atoi(text) : 0;
+        if (wanted <= 0) return 0;
+        cpu_set_t allowed, pinned;
+        CPU_ZERO(&pinned);
+        if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) std::abort();
+        int taken = 0;
+        for (size_t cpu = 0; cpu < CPU_SETSIZE && taken < wanted; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &pinned);
+                ++taken;
+            }
+        if (taken < wanted || ::sched_setaffinity(0, sizeof pinned, &pinned) != 0) {
+            std::fprintf(stderr, "cannot pin to %d cores\n", wanted);
+            std::exit(1);
+        }
+        return wanted;
+    }();
+    return cores;
+}
+
+inline std::string Named(const std::string& name) {
+    const int cores = PinnedCores();
+    if (cores == 0) return name;
+    return name + "_on_" + std::to_string(cores) + (cores == 1 ? "_core" : "_cores");
+}
+
+// Runs this benchmark again, pinned to `cores`, with the same arguments; its
+// lines go to the same output. 0 when it succeeded.
+inline int RunAgainOnCores(int cores, char** argv) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("CLAYVOXEN_BENCH_CORES", std::to_string(cores).c_str(), 1);
+        ::execv("/proc/self/exe", argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}
 
 // An absolute figure: a benchmark's real time per iteration, printed as
 // "figure NAME VALUE" in milliseconds.
@@ -44,7 +96,11 @@ public:
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& comparisons,
                          const std::vector<Figure>& figures = {}) {
-    benchmark::Initialize(&argc, argv);
+    // Google Benchmark takes its flags out of the array it is given; the
+    // caller's stays whole for RunAgainOnCores.
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    benchmark::Initialize(&argc, args.data());
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -56,7 +112,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
             ++missing;
             continue;
         }
-        std::printf("ratio %s %.3f\n", c.name.c_str(), a->second / b->second);
+        std::printf("ratio %s %.3f\n", Named(c.name).c_str(), a->second / b->second);
     }
     for (const auto& f : figures) {
         auto it = reporter.seconds.find(f.benchmark);
@@ -65,7 +121,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
             ++missing;
             continue;
         }
-        std::printf("figure %s %.3f\n", f.name.c_str(), it->second * 1e3);
+        std::printf("figure %s %.3f\n", Named(f.name).c_str(), it->second * 1e3);
     }
     return missing == 0 ? 0 : 1;
 }
