@@ -1,6 +1,8 @@
 // The movie of 100 1080p JPEG pictures at 6 fps with a sound track: our
 // encoder service against the ffmpeg command line building the same movie
-// (same codec, preset, tune and quality).
+// (same codec, preset, tune and quality). Both size their threads by the
+// cores the process may use, so the pair runs on all of them and again
+// pinned to 2.
 #include <spawn.h>
 #include <sndfile.h>
 #include <sys/wait.h>
@@ -219,8 +221,11 @@ BENCHMARK(BM_FfmpegCommandLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace cvx::bench
 
 int main(int argc, char** argv) {
+    const bool pinned = cvx::bench::PinnedCores() > 0;
     cvx::Log::SetStderrLevel(cvx::LogLevel::Warning);
-    return cvx::bench::RunWithRatios(argc, argv,
-                                     {{"movie_vs_ffmpeg", "BM_MovieEncoder/iterations:5",
-                                       "BM_FfmpegCommandLine/iterations:5"}});
+    const int rc = cvx::bench::RunWithRatios(argc, argv,
+                                             {{"movie_vs_ffmpeg", "BM_MovieEncoder/iterations:5",
+                                               "BM_FfmpegCommandLine/iterations:5"}});
+    if (pinned) return rc;
+    return cvx::bench::RunAgainOnCores(2, argv) | rc;
 }
