@@ -1,12 +1,16 @@
 // The animated GIF of 50 photo-like 480x270 pictures (a 1080p picture halved
 // twice, as GIF export does) at 5 frames per second: our encoder against
-// FFmpeg's command line with its usual two-pass palette recipe
-// (palettegen, then paletteuse, defaults: one palette for the whole GIF,
-// dithered), reading the same pictures from lossless PPM files.
+// FFmpeg's command line reading the same pictures from lossless PPM files.
 //
-// Prints the time ratio (ours over FFmpeg's, both wall-clock, FFmpeg's
-// including its start-up) and the PSNR gain: the mean per-frame PSNR of our
-// GIF minus FFmpeg's, both decoded with giflib and shown as a viewer would.
+// Time: ours on one thread against FFmpeg on one thread making the same kind
+// of GIF (a palette per frame, no dithering: palettegen stats_mode=single,
+// paletteuse new=1:dither=none), FFmpeg's start-up included.
+//
+// Quality: the mean per-frame PSNR of our GIF minus FFmpeg's, both decoded
+// with giflib and shown as a viewer would, against three FFmpeg recipes:
+// one undithered palette for the whole GIF (paletteuse=dither=none),
+// undithered per-frame palettes, and FFmpeg's defaults (one palette,
+// dithered; dithering looks smoother but scores lower on PSNR).
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -37,8 +41,17 @@ struct Workload {
     fs::path dir;
     std::vector<cvx::PictureData> pictures;
     fs::path ours() const { return dir / "ours.gif"; }
-    fs::path ffmpeg() const { return dir / "ffmpeg.gif"; }
 };
+
+// One of FFmpeg's palette recipes.
+struct Recipe {
+    const char* name;    // file stem and figure suffix
+    const char* filter;  // the -vf graph
+};
+constexpr Recipe kUndithered{"undithered", "split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none"};
+constexpr Recipe kPerFrame{"per_frame",
+                           "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=none"};
+constexpr Recipe kDithered{"dithered", "split[a][b];[a]palettegen[p];[b][p]paletteuse"};
 
 Workload& Shared() {
     static Workload w = [] {
@@ -64,7 +77,9 @@ Workload& Shared() {
 }
 
 std::string EncodeOurs(const Workload& w) {
-    cvx::GifEncoder gif;
+    cvx::GifEncoderOptions options;
+    options.maxThreads = 1;  // FFmpeg's filters and GIF encoder run on one
+    cvx::GifEncoder gif(options);
     if (cvx::GifResult r = gif.Open(w.ours()); !r) return r.error();
     for (const cvx::PictureData& picture : w.pictures)
         if (cvx::GifResult r = gif.AddFrame(picture, DELAY); !r) return r.error();
@@ -72,11 +87,15 @@ std::string EncodeOurs(const Workload& w) {
     return done ? std::string() : done.error();
 }
 
-std::string EncodeFfmpeg(const Workload& w) {
-    const std::string input = (w.dir / "frame%03d.ppm").string(), output = w.ffmpeg().string();
-    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-framerate", "5",
-                                     "-i", input, "-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse",
-                                     output};
+fs::path FfmpegOutput(const Workload& w, const Recipe& recipe) {
+    return w.dir / (std::string("ffmpeg-") + recipe.name + ".gif");
+}
+
+std::string EncodeFfmpeg(const Workload& w, const Recipe& recipe) {
+    const std::string input = (w.dir / "frame%03d.ppm").string(), output = FfmpegOutput(w, recipe).string();
+    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-threads", "1",
+                                     "-filter_threads", "1", "-framerate", "5", "-i", input,
+                                     "-vf", recipe.filter, "-threads", "1", output};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -97,24 +116,30 @@ void BM_GifOurs(benchmark::State& state) {
 void BM_GifFfmpeg(benchmark::State& state) {
     const Workload& w = Shared();
     for (auto _ : state)
-        if (std::string error = EncodeFfmpeg(w); !error.empty()) state.SkipWithError(error.c_str());
+        if (std::string error = EncodeFfmpeg(w, kPerFrame); !error.empty()) state.SkipWithError(error.c_str());
 }
 
 BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_GifFfmpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The quality of the two GIFs the benchmarks left (made now if a filter
-// skipped one); false when either cannot be measured.
-bool PrintPsnrGain(const Workload& w) {
+// The quality of our GIF against each FFmpeg recipe's (made now where the
+// benchmarks left none); false when one cannot be made or measured.
+bool PrintPsnrGains(const Workload& w) {
     if (!fs::exists(w.ours()) && !EncodeOurs(w).empty()) return false;
-    if (!fs::exists(w.ffmpeg()) && !EncodeFfmpeg(w).empty()) return false;
     const double ours = cvx::bench::MeanPsnr(cvx::bench::DecodeShownFrames(w.ours().string()), w.pictures);
-    const double peer = cvx::bench::MeanPsnr(cvx::bench::DecodeShownFrames(w.ffmpeg().string()), w.pictures);
-    if (ours < 0 || peer < 0) return false;
-    std::printf("gif psnr: ours %.2f dB (%ju KB), ffmpeg %.2f dB (%ju KB)\n", ours,
-                static_cast<uintmax_t>(fs::file_size(w.ours()) / 1024), peer,
-                static_cast<uintmax_t>(fs::file_size(w.ffmpeg()) / 1024));
-    std::printf("figure gif_psnr_gain_db %.2f\n", ours - peer);
+    if (ours < 0) return false;
+    std::printf("gif psnr: ours %.2f dB (%ju KB)\n", ours, static_cast<uintmax_t>(fs::file_size(w.ours()) / 1024));
+    for (const Recipe& recipe : {kUndithered, kPerFrame, kDithered}) {
+        const fs::path peerGif = FfmpegOutput(w, recipe);
+        if (!fs::exists(peerGif) && !EncodeFfmpeg(w, recipe).empty()) return false;
+        const double peer = cvx::bench::MeanPsnr(cvx::bench::DecodeShownFrames(peerGif.string()), w.pictures);
+        if (peer < 0) return false;
+        std::printf("gif psnr: ffmpeg %s %.2f dB (%ju KB)\n", recipe.name, peer,
+                    static_cast<uintmax_t>(fs::file_size(peerGif) / 1024));
+        // The undithered single palette is the headline peer.
+        const std::string suffix = recipe.filter == kUndithered.filter ? "" : std::string("_vs_") + recipe.name;
+        std::printf("figure gif_psnr_gain_db%s %.2f\n", suffix.c_str(), ours - peer);
+    }
     return true;
 }
 
@@ -125,7 +150,7 @@ int main(int argc, char** argv) {
                                            {{"gif_vs_ffmpeg", "BM_GifOurs/min_time:2.000/real_time",
                                              "BM_GifFfmpeg/min_time:2.000/real_time"}});
     Workload& w = Shared();
-    if (!PrintPsnrGain(w)) {
+    if (!PrintPsnrGains(w)) {
         std::fprintf(stderr, "figure gif_psnr_gain_db: the GIFs could not be made or measured\n");
         status = 1;
     }
