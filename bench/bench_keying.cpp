@@ -26,6 +26,7 @@ extern "C" {
 #include "platform/camera/SyntheticStudio.h"
 #include "platform/gpu/Graphics.h"
 #include "platform/gpu/RenderTexturePool.h"
+#include "platform/os/Paths.h"
 
 namespace {
 
@@ -210,10 +211,9 @@ struct CaptureFixture {
     Picture camera, background;
     std::filesystem::path dir;
     CaptureFixture(int w, int h) : camera(Studio(w, h)), background(Background(w, h)) {
-        // Memory-backed when the machine has it: this measures the work, not the disk.
-        const std::filesystem::path shm = "/dev/shm";
-        dir = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
-              ("cvx-bench-capture-" + std::to_string(w));
+        // On the filesystem the app's projects live on: a capture's atomic
+        // writes flush each file, and what that costs depends on the disk.
+        dir = Paths::DataDir() / ("bench-capture-" + std::to_string(w) + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     ~CaptureFixture() { std::filesystem::remove_all(dir); }
