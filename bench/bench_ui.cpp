@@ -2,8 +2,10 @@
 // five graphics each (2,000 rectangles). Ray casts through the tree (masks,
 // groups, rotation) are compared with the bare minimum for the same answer,
 // a hit test over the graphics' screen rectangles kept in a flat array; the
-// draw walk, a full layout rebuild and an idle frame are timed alongside.
+// draw walk, a full layout rebuild, an idle frame and a frame of the list
+// scrolling are timed alongside.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -118,9 +120,11 @@ void BM_UiIdleFrame(benchmark::State& state) {
 }
 
 // A whole frame as the window runs it, drawn by the software renderer at
-// 1920×1080: the pointer moves (ray cast, hover), the engine steps (layout
-// of a list that scrolled), the tree is drawn.
-void BM_UiFrameSoftwareDraw(benchmark::State& state) {
+// 1920x1080, while the list scrolls every frame: the content moves (the mask
+// shows other cells of the 400, about 16 at a time), the pointer moves (ray
+// cast, hover), the engine steps, the tree of 2,000 rectangles is walked and
+// what the mask lets through is drawn.
+void BM_UiFrameScrollingSoftwareDraw(benchmark::State& state) {
     auto surface = RenderSurface::CreateOffscreen(1920, 1080);
     if (!surface) {
         state.SkipWithError("no off-screen surface");
@@ -129,14 +133,23 @@ void BM_UiFrameSoftwareDraw(benchmark::State& state) {
     UiRenderer renderer(*surface);
     renderer.InstallTextMetrics();
     EventSystem* events = EventSystem::current();
-    float x = 10;
+    RectTransform* content = TheScene().content;
+    const Vec2 start = content->anchoredPosition();
+    float x = 10, scrolled = 0;
     for (auto _ : state) {
         x = x > 590 ? 10 : x + 7;
+        scrolled = scrolled > 24000 ? 0 : scrolled + 37;  // content is 25,600 pixels, the view 1,000
+        content->setAnchoredPosition({start.x, start.y + scrolled});
         events->InjectPointerMove({x, 500});
         Engine::Instance().Step();
+        if (std::abs(content->anchoredPosition().y - (start.y + scrolled)) > 1) {
+            state.SkipWithError("the list did not stay where it was scrolled to");
+            break;
+        }
         surface->Clear({0.96f, 0.93f, 0.88f, 1});
         renderer.Draw();
     }
+    content->setAnchoredPosition(start);
     UiRenderer::RemoveTextMetrics();
 }
 
@@ -145,7 +158,7 @@ BENCHMARK(BM_FlatRectHitTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiDrawWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiIdleFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UiFrameSoftwareDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiFrameScrollingSoftwareDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -153,7 +166,7 @@ int main(int argc, char** argv) {
     TheScene();  // built before any timing
     const int status =
         cvx::bench::RunWithRatios(argc, argv, {{"ui_raycast_vs_flat_rects", "BM_UiRaycastAll", "BM_FlatRectHitTest"}},
-                                {{"ui_frame_2000_rects_software_ms", "BM_UiFrameSoftwareDraw"}});
+                                {{"ui_frame_scrolling_list_software_ms", "BM_UiFrameScrollingSoftwareDraw"}});
     cvx::Engine::Reset();  // tear the scene down while the object registry still exists
     return status;
 }
