@@ -26,7 +26,7 @@ test: build-fuzz build-debug
 	ctest --test-dir build/debug -j $(JOBS) --output-on-failure --timeout 600
 
 bench: build-release
-	scripts/run-benchmarks build/release/bench
+	scripts/run-benchmarks build/release/bench docs/benchmarks.md
 
 # Longer fuzzing sessions: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 60

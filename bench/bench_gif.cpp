@@ -47,11 +47,15 @@ struct Workload {
 struct Recipe {
     const char* name;    // file stem and figure suffix
     const char* filter;  // the -vf graph
+    const char* about;
 };
-constexpr Recipe kUndithered{"undithered", "split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none"};
+constexpr Recipe kUndithered{"undithered", "split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none",
+                             "single undithered palette (paletteuse=dither=none)"};
 constexpr Recipe kPerFrame{"per_frame",
-                           "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=none"};
-constexpr Recipe kDithered{"dithered", "split[a][b];[a]palettegen[p];[b][p]paletteuse"};
+                           "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=none",
+                           "undithered per-frame palettes (stats_mode=single, new=1)"};
+constexpr Recipe kDithered{"dithered", "split[a][b];[a]palettegen[p];[b][p]paletteuse",
+                           "defaults: one dithered palette (smoother, lower PSNR)"};
 
 Workload& Shared() {
     static Workload w = [] {
@@ -139,6 +143,7 @@ bool PrintPsnrGains(const Workload& w) {
         // The undithered single palette is the headline peer.
         const std::string suffix = recipe.filter == kUndithered.filter ? "" : std::string("_vs_") + recipe.name;
         std::printf("figure gif_psnr_gain_db%s %.2f\n", suffix.c_str(), ours - peer);
+        cvx::bench::PrintAbout("gif_psnr_gain_db" + suffix, std::string("dB of PSNR over ffmpeg's ") + recipe.about);
     }
     return true;
 }
@@ -148,7 +153,9 @@ bool PrintPsnrGains(const Workload& w) {
 int main(int argc, char** argv) {
     int status = cvx::bench::RunWithRatios(argc, argv,
                                            {{"gif_vs_ffmpeg", "BM_GifOurs/min_time:2.000/real_time",
-                                             "BM_GifFfmpeg/min_time:2.000/real_time"}});
+                                             "BM_GifFfmpeg/min_time:2.000/real_time",
+                                             "ffmpeg, one thread as ours: palettegen stats_mode=single, "
+                                             "paletteuse new=1:dither=none"}});
     Workload& w = Shared();
     if (!PrintPsnrGains(w)) {
         std::fprintf(stderr, "figure gif_psnr_gain_db: the GIFs could not be made or measured\n");

@@ -126,9 +126,12 @@ BENCHMARK(BM_ThumbnailScaledDecode)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     const auto& data = Data();
     std::printf("figure jpeg_1080p_bytes %zu\n", data.jpeg.size());
-    return cvx::bench::RunWithRatios(argc, argv,
-                                     {{"jpeg_encode_vs_turbojpeg", "BM_EncodeOurs", "BM_EncodeTurbo"},
-                                      {"jpeg_decode_vs_turbojpeg", "BM_DecodeOurs", "BM_DecodeTurbo"},
-                                      {"thumbnail_mip_vs_scaled_decode", "BM_ThumbnailFromMip",
-                                       "BM_ThumbnailScaledDecode"}});
+    cvx::bench::PrintAbout("jpeg_1080p_bytes", "bytes of the 1080p test picture as our codec writes it; no peer");
+    return cvx::bench::RunWithRatios(
+        argc, argv,
+        {{"jpeg_encode_vs_turbojpeg", "BM_EncodeOurs", "BM_EncodeTurbo",
+          "TurboJPEG called bare, same quality and subsampling"},
+         {"jpeg_decode_vs_turbojpeg", "BM_DecodeOurs", "BM_DecodeTurbo", "TurboJPEG called bare"},
+         {"thumbnail_mip_vs_scaled_decode", "BM_ThumbnailFromMip", "BM_ThumbnailScaledDecode",
+          "TurboJPEG decoding the same file at 1/8 scale"}});
 }

@@ -273,11 +273,14 @@ int main(int argc, char** argv) {
     PrintKeyQuality();
     return cvx::bench::RunWithRatios(argc, argv,
                                      {{"key_composite_1080p_vs_ffmpeg_per_core", "BM_KeyCompositeOurs1",
-                                       "BM_KeyCompositeFfmpeg1"}},
-                                     {{"key_composite_1080p_ms", "BM_KeyCompositeOurs1"},
-                                      {"key_composite_1080p_pool_ms", "BM_KeyCompositeOursPool"},
-                                      {"key_composite_1080p_ffmpeg_ms", "BM_KeyCompositeFfmpeg1"},
-                                      {"capture_1080p_ms", "BM_Capture1080p"},
-                                      {"capture_4k_ms", "BM_Capture4K"},
-                                      {"preview_frame_720p_pool_ms", "BM_PreviewFrame720p"}});
+                                       "BM_KeyCompositeFfmpeg1",
+                                       "FFmpeg's colorkey and overlay filters on the same picture, one core each"}},
+                                     {{"key_composite_1080p_ms", "BM_KeyCompositeOurs1", "ours, one core"},
+                                      {"key_composite_1080p_pool_ms", "BM_KeyCompositeOursPool", "ours on the worker pool"},
+                                      {"key_composite_1080p_ffmpeg_ms", "BM_KeyCompositeFfmpeg1", "the FFmpeg peer, one core"},
+                                      {"capture_1080p_ms", "BM_Capture1080p",
+                                       "no peer: crop, key, composite, three JPEG files on the data directory's disk"},
+                                      {"capture_4k_ms", "BM_Capture4K", "no peer: as at 1080p"},
+                                      {"preview_frame_720p_pool_ms", "BM_PreviewFrame720p",
+                                       "no peer: one live-preview frame on the pool"}});
 }

@@ -225,7 +225,9 @@ int main(int argc, char** argv) {
     cvx::Log::SetStderrLevel(cvx::LogLevel::Warning);
     const int rc = cvx::bench::RunWithRatios(argc, argv,
                                              {{"movie_vs_ffmpeg", "BM_MovieEncoder/iterations:5",
-                                               "BM_FfmpegCommandLine/iterations:5"}});
+                                               "BM_FfmpegCommandLine/iterations:5",
+                                               "ffmpeg command line: libx264 veryfast, tune animation, CRF 18, yuv420p, "
+                                               "AAC mono, faststart; both count the process's cores"}});
     if (pinned) return rc;
     return cvx::bench::RunAgainOnCores(2, argv) | rc;
 }

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     cvx::Log::SetSink([](cvx::LogLevel, std::string_view) {});
     MakeLibrary();
     const int rc = cvx::bench::RunWithRatios(
-        argc, argv, {{"store_load_vs_read", "BM_LoadAllProjects", "BM_ReadProjectFiles"}});
+        argc, argv, {{"store_load_vs_read", "BM_LoadAllProjects", "BM_ReadProjectFiles",
+                     "reading the 1,000 project.json files on the same worker pool, without parsing"}});
     std::filesystem::remove_all(DataDir());
     if (pinned) return rc;
     return cvx::bench::RunAgainOnCores(1, argv) | rc;

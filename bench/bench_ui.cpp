@@ -165,8 +165,12 @@ BENCHMARK(BM_UiFrameScrollingSoftwareDraw)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     TheScene();  // built before any timing
     const int status =
-        cvx::bench::RunWithRatios(argc, argv, {{"ui_raycast_vs_flat_rects", "BM_UiRaycastAll", "BM_FlatRectHitTest"}},
-                                {{"ui_frame_scrolling_list_software_ms", "BM_UiFrameScrollingSoftwareDraw"}});
+        cvx::bench::RunWithRatios(argc, argv,
+                                  {{"ui_raycast_vs_flat_rects", "BM_UiRaycastAll", "BM_FlatRectHitTest",
+                                    "a hit test over the 2,000 screen rectangles in a flat array: the bare "
+                                    "minimum for the same answer, not a toolkit"}},
+                                  {{"ui_frame_scrolling_list_software_ms", "BM_UiFrameScrollingSoftwareDraw",
+                                    "no peer: a budget (a frame at 60 fps has 16.7 ms)"}});
     cvx::Engine::Reset();  // tear the scene down while the object registry still exists
     return status;
 }

@@ -154,6 +154,8 @@ BENCHMARK(BM_ZipPeerDeflateAll)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     Fixture();  // built before any timing
     return cvx::bench::RunWithRatios(argc, argv,
-                                     {{"zip_vs_zip", "BM_ZipOurs", "BM_ZipPeerStoringMedia"},
-                                      {"zip_deflate_all_vs_zip", "BM_ZipOursDeflateAll", "BM_ZipPeerDeflateAll"}});
+                                     {{"zip_vs_zip", "BM_ZipOurs", "BM_ZipPeerStoringMedia",
+                                       "Info-ZIP zip -r -q -n .jpg:.mp4:.wav, one thread: JPEGs stored, as ours"},
+                                      {"zip_deflate_all_vs_zip", "BM_ZipOursDeflateAll", "BM_ZipPeerDeflateAll",
+                                       "Info-ZIP zip -r -q, one thread: every entry deflated, as ours here"}});
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A benchmark main that, after the run, prints one "ratio NAME VALUE" line
 // per comparison: the real time of our benchmark over its peer's, both
-// measured in this run.
+// measured in this run; "times NAME OURS PEER" gives both in milliseconds.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -70,13 +70,22 @@ inline int RunAgainOnCores(int cores, char** argv) {
 struct Figure {
     std::string name;
     std::string benchmark;
+    std::string about = {};  // what it measures, or the peer it stands beside
 };
 
 struct Comparison {
     std::string name;  // the fixed name scripts read
     std::string ours;  // benchmark names as registered
     std::string peer;
+    std::string about = {};  // what the peer is, and why where its work differs
 };
+
+// "about NAME TEXT": one line that scripts/benchmark-table puts beside the
+// figure in docs/benchmarks.md. Benchmarks that print a figure of their own
+// (a PSNR, a score) call it for that figure.
+inline void PrintAbout(const std::string& name, const std::string& text) {
+    if (!text.empty()) std::printf("about %s %s\n", Named(name).c_str(), text.c_str());
+}
 
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
@@ -113,6 +122,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
             continue;
         }
         std::printf("ratio %s %.3f\n", Named(c.name).c_str(), a->second / b->second);
+        std::printf("times %s %.3f %.3f\n", Named(c.name).c_str(), a->second * 1e3, b->second * 1e3);
+        PrintAbout(c.name, c.about);
     }
     for (const auto& f : figures) {
         auto it = reporter.seconds.find(f.benchmark);
@@ -122,6 +133,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Comparison>& c
             continue;
         }
         std::printf("figure %s %.3f\n", Named(f.name).c_str(), it->second * 1e3);
+        PrintAbout(f.name, f.about);
     }
     return missing == 0 ? 0 : 1;
 }
