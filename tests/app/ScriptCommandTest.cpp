@@ -21,9 +21,12 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsComments) {
         "screenshot out.png\n"
         "dump Canvas\n"
         "dump\n"
-        "quit\n");
+        "quit\n"
+        "record shots 6\n"
+        "record off\n"
+        "move Canvas/Button\n");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.commands.size(), 13u);
+    ASSERT_EQ(r.commands.size(), 16u);
     EXPECT_EQ(r.commands[0].frames, 3);
     EXPECT_EQ(r.commands[0].line, 3);
     EXPECT_DOUBLE_EQ(r.commands[1].seconds, 0.5);
@@ -37,13 +40,18 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsComments) {
     EXPECT_EQ(r.commands[8].text, "Hello  world");
     EXPECT_EQ(r.commands[11].text, "");
     EXPECT_EQ(r.commands[12].kind, Kind::Quit);
+    EXPECT_EQ(r.commands[13].text, "shots");
+    EXPECT_EQ(r.commands[13].frames, 6);
+    EXPECT_EQ(r.commands[14].frames, 0);
+    EXPECT_EQ(r.commands[15].target.path, "Canvas/Button");
 }
 
 TEST(ScriptParse, BadLinesNameTheLine) {
     const std::pair<const char*, int> cases[] = {
         {"frames 1\nfly away\n", 2}, {"frames x\n", 1}, {"frames 0\n", 1},  {"wait -1\n", 1},
-        {"move Canvas\n", 1},        {"tap\n", 1},      {"drag a\n", 1},    {"tap \"unclosed\n", 1},
+        {"move\n", 1},               {"tap\n", 1},      {"drag a\n", 1},    {"tap \"unclosed\n", 1},
         {"release now\n", 1},        {"key\n", 1},      {"screenshot\n", 1}, {"frames 1.5\n", 1},
+        {"record\n", 1},             {"record dir 0\n", 1}, {"record dir x\n", 1}, {"record on\n", 1},
     };
     for (auto [text, line] : cases) {
         auto r = Parse(text);

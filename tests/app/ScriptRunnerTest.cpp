@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <sstream>
 
 #include "app/script/ScriptRunner.h"
+#include "platform/image/ScaledImageDecoder.h"
+#include "platform/os/Files.h"
 #include "common/TempDataDir.h"
 #include "platform/i18n/Localization.h"
 #include "platform/ui/BackKey.h"
@@ -112,6 +117,34 @@ TEST_F(ScriptRunnerTest, ScreenshotsAndDumpsSeeTheWholeTree) {
     EXPECT_NE(dump.find("\"path\":\"Transition/Logo\""), std::string::npos);
     EXPECT_NE(dump.find("{\"active\":false,\"interactable\":true,\"path\":\"Canvas/Hidden\",\"rect\":null}"),
               std::string::npos);
+}
+
+// A recording for a tutorial video: numbered pictures every N frames while
+// it is on, the pointer gliding to its target and drawn as a dark ring.
+TEST_F(ScriptRunnerTest, RecordingsShowThePointerGlidingToItsTarget) {
+    const std::filesystem::path dir = data.path() / "recording";
+    // The glide takes 24 frames and the tap 2: four pictures at 6 frames
+    // each, none after the recording stops.
+    ASSERT_EQ(Run("record " + dir.string() + " 6\ntap Canvas/Button\nrecord off\nframes 30\n"), 0) << err.str();
+    const auto journal = test::Journal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "button.Click"), 1);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"00000.png", "00001.png", "00002.png", "00003.png"}));
+
+    // The button's middle is window point (200, 580); by the last picture the
+    // pointer is there, its ring 13 pixels out, and not there in the first.
+    const auto ringAt = [&](const std::string& name) {
+        const auto bytes = ReadFileBytes(dir / name);
+        const Picture shot = bytes ? DecodeImageScaled(*bytes, 4096, false) : Picture{};
+        if (!shot) return -1;
+        const uint8_t* px = shot->pixels() + (size_t{580} * static_cast<size_t>(shot->width()) + 213) *
+                                                 static_cast<size_t>(BytesPerPixel(shot->format()));
+        return px[0] + px[1] + px[2];
+    };
+    EXPECT_LT(ringAt("00003.png"), 300);
+    EXPECT_GT(ringAt("00000.png"), 300);
 }
 
 }  // namespace

@@ -95,9 +95,8 @@ ParseResult Parse(std::string_view script) {
             c.target = ParseTarget(args[0]);
         } else if (verb == "move") {
             c.kind = Kind::Move;
-            if (args.size() != 1) return fail("move needs X,Y");
+            if (args.size() != 1) return fail("move needs one target");
             c.target = ParseTarget(args[0]);
-            if (!c.target.isPoint) return fail("move needs X,Y");
         } else if (verb == "release") {
             c.kind = Kind::Release;
             if (!args.empty()) return fail("release takes nothing");
@@ -123,6 +122,16 @@ ParseResult Parse(std::string_view script) {
             c.kind = Kind::Dump;
             if (args.size() > 1) return fail("dump takes at most a path");
             c.text = args.empty() ? std::string() : args[0];
+        } else if (verb == "record") {
+            c.kind = Kind::Record;
+            if (args.size() == 1 && args[0] == "off") {
+                c.frames = 0;
+            } else if (args.size() == 2 && Number(args[1], v) && v >= 1 && v <= 600 && v == std::floor(v)) {
+                c.text = args[0];
+                c.frames = static_cast<int>(v);
+            } else {
+                return fail("record needs a folder and every how many frames, or off");
+            }
         } else if (verb == "quit") {
             c.kind = Kind::Quit;
         } else {

@@ -16,15 +16,16 @@ struct Target {
     std::string path;
 };
 
-enum class Kind { Frames, Wait, Tap, Press, Move, Release, Drag, Key, Type, Screenshot, Dump, Quit };
+enum class Kind { Frames, Wait, Tap, Press, Move, Release, Drag, Key, Type, Screenshot, Dump, Record, Quit };
 
 struct Command {
     Kind kind = Kind::Quit;
     int line = 0;
-    int frames = 0;          // frames
+    int frames = 0;          // frames; record: every how many frames (0: stop)
     double seconds = 0;      // wait; drag (0: the default)
     Target target, target2;  // tap, press, move, drag
-    std::string text;        // key name (with "Ctrl+"), typed text, screenshot file, dump path
+    std::string text;        // key name (with "Ctrl+"), typed text, screenshot file, dump path,
+                             // record folder
 };
 
 struct ParseResult {

@@ -1,6 +1,8 @@
 #include "app/script/ScriptRunner.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +28,33 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kDefaultDragSeconds = 0.3;
+// While recording, the pointer glides to each target for this many frames,
+// so that a viewer can follow it.
+constexpr int kGlideFrames = 24;
+
+// The pointer as recordings show it: a dark ring with a light core, filled
+// while pressed. `at` is in window pixels.
+void DrawPointer(PictureData& shot, Vec2 at, bool pressed) {
+    const int channels = BytesPerPixel(shot.format());
+    if (channels < 3) return;
+    constexpr float kOuter = 15, kRing = 4;
+    for (int y = static_cast<int>(at.y - kOuter) - 1; y <= static_cast<int>(at.y + kOuter) + 1; ++y)
+        for (int x = static_cast<int>(at.x - kOuter) - 1; x <= static_cast<int>(at.x + kOuter) + 1; ++x) {
+            if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - at.x, static_cast<float>(y) + 0.5f - at.y);
+            if (d > kOuter) continue;
+            const bool ring = d > kOuter - kRing;
+            const uint8_t ink[3] = {59, 46, 38};
+            const uint8_t core[3] = {255, 250, 240};
+            const uint8_t accent[3] = {227, 107, 59};
+            const uint8_t* c = ring ? ink : pressed ? accent : core;
+            const float alpha = ring ? 0.9f : 0.6f;
+            uint8_t* px = shot.pixels() + (static_cast<size_t>(y) * static_cast<size_t>(shot.width()) +
+                                           static_cast<size_t>(x)) * static_cast<size_t>(channels);
+            for (int k = 0; k < 3; ++k)
+                px[k] = static_cast<uint8_t>(std::lround(px[k] * (1 - alpha) + c[k] * alpha));
+        }
+}
 
 class Runner {
 public:
@@ -34,12 +63,14 @@ public:
 
     // The exit code once the script ended or stopped.
     int Run(const std::vector<Command>& commands) {
+        m_pointer = {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
         Frame();  // the first frame builds what the start-up made
         for (const Command& c : commands) {
             m_line = c.line;
             const int code = Execute(c);
             if (code >= 0) return code;
         }
+        if (m_recordFailed) return Fail(1, "cannot write the recording in '" + m_recordDir.string() + "'");
         return 0;
     }
 
@@ -47,6 +78,29 @@ private:
     void Frame() {
         m_clock->Advance(kFrameSeconds);
         Engine::Instance().Step();
+        if (m_recordEvery > 0 && ++m_sinceRecorded >= m_recordEvery) Record();
+    }
+    // One picture of the recording: what the window shows, with the pointer.
+    void Record() {
+        m_sinceRecorded = 0;
+        m_recorded = m_surface.ReadPixels(std::move(m_recorded));
+        if (!m_recorded) return;
+        DrawPointer(*m_recorded, Screen::ToWindowPoint(m_pointer), m_pressed);
+        char name[32];
+        std::snprintf(name, sizeof name, "%05d.png", m_recordCount++);
+        if (!WritePng(*m_recorded, (m_recordDir / name).string())) m_recordFailed = true;
+    }
+    // While recording, moves the pointer to `to` over a few frames.
+    void Glide(Vec2 to) {
+        if (m_recordEvery == 0) return;
+        const Vec2 from = m_pointer;
+        for (int i = 1; i <= kGlideFrames; ++i) {
+            const float f = static_cast<float>(i) / kGlideFrames;
+            const float eased = f * f * (3 - 2 * f);
+            m_pointer = {from.x + (to.x - from.x) * eased, from.y + (to.y - from.y) * eased};
+            Events().InjectPointerMove(m_pointer);
+            Frame();
+        }
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -92,45 +146,57 @@ private:
             case Kind::Wait: Frames(static_cast<int>(std::lround(c.seconds / kFrameSeconds))); break;
             case Kind::Tap:
                 if (!Resolve(c.target, a, code)) return code;
+                Glide(a);
+                m_pointer = a;
                 Events().InjectPointerMove(a);
                 Events().InjectPointerDown(a);
+                m_pressed = true;
                 Frame();
                 Events().InjectPointerUp(a);
+                m_pressed = false;
                 Frame();
-                m_pointer = a;
                 break;
             case Kind::Press:
                 if (!Resolve(c.target, a, code)) return code;
+                Glide(a);
+                m_pointer = a;
                 Events().InjectPointerMove(a);
                 Events().InjectPointerDown(a);
+                m_pressed = true;
                 Frame();
-                m_pointer = a;
                 break;
             case Kind::Move:
-                Resolve(c.target, a, code);
+                if (!Resolve(c.target, a, code)) return code;
+                Glide(a);
+                m_pointer = a;
                 Events().InjectPointerMove(a);
                 Frame();
-                m_pointer = a;
                 break;
             case Kind::Release:
                 Events().InjectPointerUp(m_pointer);
+                m_pressed = false;
                 Frame();
                 break;
             case Kind::Drag: {
                 if (!Resolve(c.target, a, code) || !Resolve(c.target2, b, code)) return code;
                 const double seconds = c.seconds > 0 ? c.seconds : kDefaultDragSeconds;
                 const int steps = std::max(2, static_cast<int>(std::lround(seconds / kFrameSeconds)));
+                Glide(a);
+                m_pointer = a;
                 Events().InjectPointerMove(a);
                 Events().InjectPointerDown(a);
+                m_pressed = true;
                 Frame();
                 for (int i = 1; i <= steps; ++i) {
                     const float f = static_cast<float>(i) / static_cast<float>(steps);
-                    Events().InjectPointerMove({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f});
+                    m_pointer = {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+                    Events().InjectPointerMove(m_pointer);
                     Frame();
                 }
-                Events().InjectPointerUp(b);
-                Frame();
                 m_pointer = b;
+                Events().InjectPointerUp(b);
+                m_pressed = false;
+                Frame();
                 break;
             }
             case Kind::Key: {
@@ -156,6 +222,18 @@ private:
                 break;
             }
             case Kind::Dump: return Dump(c.text);
+            case Kind::Record: {
+                if (m_recordFailed) return Fail(1, "cannot write the recording in '" + m_recordDir.string() + "'");
+                m_recordEvery = c.frames;
+                m_sinceRecorded = 0;
+                if (c.frames == 0) break;
+                std::error_code ec;
+                m_recordDir = c.text;
+                std::filesystem::create_directories(m_recordDir, ec);
+                if (!std::filesystem::is_directory(m_recordDir, ec))
+                    return Fail(1, "cannot make the folder '" + c.text + "'");
+                break;
+            }
             case Kind::Quit: return 0;
         }
         return -1;
@@ -196,7 +274,15 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     Vec2 m_pointer;
+    bool m_pressed = false;
     int m_line = 0;
+    // The recording: every m_recordEvery frames (0: off) a numbered PNG.
+    std::filesystem::path m_recordDir;
+    int m_recordEvery = 0;
+    int m_sinceRecorded = 0;
+    int m_recordCount = 0;
+    bool m_recordFailed = false;
+    Picture m_recorded;
 };
 
 }  // namespace
