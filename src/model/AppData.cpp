@@ -151,22 +151,26 @@ void AppData::LoadAllProjects() {
     m_projectsRuntime = std::move(list);
 }
 
-void AppData::SaveProject(const std::shared_ptr<Project>& p) {
-    if (!p) return;
+bool AppData::SaveProject(const std::shared_ptr<Project>& p) {
+    if (!p) return false;
     // Frames parked in the clipboard keep a project alive too.
     const bool hasContent = !p->isEmpty() || p->clipboardCount() > 0;
     const bool listed = std::find(m_projectsRuntime.begin(), m_projectsRuntime.end(), p) != m_projectsRuntime.end();
     if (!listed && hasContent) {
         m_projectsRuntime.push_back(p);
     } else if (listed && !hasContent) {
-        DeleteProject(p, false);
-        return;
+        return DeleteProject(p, false);
     }
-    if (hasContent) p->SaveInfo();
+    if (!hasContent || p->SaveInfo()) return true;
+    // Back as on disk: a project that never reached the disk leaves the list.
+    if (!listed && p->isEmpty() && p->clipboardCount() == 0)
+        m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p),
+                                m_projectsRuntime.end());
+    return false;
 }
 
-void AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
-    if (!p) return;
+bool AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
+    if (!p) return false;
     m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p), m_projectsRuntime.end());
     if (IsValidStoredId(p->id())) {
         std::error_code ec;
@@ -180,6 +184,7 @@ void AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
     }
     if (m_selectedProjectId && *m_selectedProjectId == p->id()) m_selectedProjectId.reset();
     if (saveNow) Save();
+    return true;
 }
 
 std::string AppData::Serialize() const {

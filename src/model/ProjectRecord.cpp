@@ -77,6 +77,7 @@ std::shared_ptr<Project> Project::Read(const RecordView& v) {
         }
     }
     p->AssignFramesToThisProject();
+    p->RememberSavedState(false);
     return p;
 }
 
@@ -131,6 +132,9 @@ std::shared_ptr<Project> Project::LoadFromFile(const std::filesystem::path& proj
         project->ChangeId(dirName);
         project->AssignFramesToThisProject();
     }
+    // A trash left by a crash: what the description still names goes back.
+    project->trash().Settle([&](const std::string& name) { return project->NamesFile(name); });
+    project->RememberSavedState(true);
     return project;
 }
 

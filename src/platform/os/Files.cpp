@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -64,6 +66,34 @@ bool Fail(std::string* error, const std::string& what, int err) {
 }
 }  // namespace
 
+namespace {
+constexpr int64_t kNoBudget = -1;
+std::atomic<int64_t> g_writeBudget{kNoBudget};
+
+// How much of `wanted` the budget lets through; 0 (errno ENOSPC) when spent.
+size_t TakeFromBudget(size_t wanted) {
+    int64_t left = g_writeBudget.load();
+    while (left != kNoBudget) {
+        const int64_t take = std::min<int64_t>(left, static_cast<int64_t>(wanted));
+        if (g_writeBudget.compare_exchange_weak(left, left - take)) {
+            if (take == 0) errno = ENOSPC;
+            return static_cast<size_t>(take);
+        }
+    }
+    return wanted;
+}
+}  // namespace
+
+void SetWriteBudgetForTesting(std::optional<uint64_t> bytes) {
+    g_writeBudget = bytes ? static_cast<int64_t>(std::min<uint64_t>(*bytes, INT64_MAX)) : kNoBudget;
+}
+
+std::optional<uint64_t> WriteBudgetLeftForTesting() {
+    const int64_t left = g_writeBudget.load();
+    if (left == kNoBudget) return std::nullopt;
+    return static_cast<uint64_t>(left);
+}
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                      std::string* error) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
@@ -77,7 +107,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 
     size_t written = 0;
     while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const size_t allowed = TakeFromBudget(bytes.size() - written);
+        ssize_t n = allowed == 0 ? -1 : ::write(fd, bytes.data() + written, allowed);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;

@@ -25,4 +25,10 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t>
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
                      std::string* error = nullptr);
 
+// A full disk, for tests: once `bytes` more bytes have gone through
+// WriteFileAtomic, its writes fail with ENOSPC (none: no limit). Process-wide.
+void SetWriteBudgetForTesting(std::optional<uint64_t> bytes);
+// Bytes left of that budget (none: no limit).
+std::optional<uint64_t> WriteBudgetLeftForTesting();
+
 }  // namespace cvx
