@@ -4,6 +4,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "model/LibraryHousekeeping.h"
 #include "model/StoredIds.h"
 #include "platform/core/WorkerPool.h"
 #include "platform/os/Clock.h"
@@ -115,19 +116,46 @@ void AppData::MigrateFromVersion2() {
 
 void AppData::LoadAllProjects() {
     Log::Info("Loading all projects!");
+    // What a crash left: deletions half done, temporaries of writes that
+    // never finished.
+    LibraryHousekeeping::EmptyDeletedArea();
+    LibraryHousekeeping::SweepStaleTemporaries(Paths::DataDir());
     std::vector<std::filesystem::path> dirs;
     std::error_code ec;
     const auto root = projectsPath();
     if (std::filesystem::is_directory(root, ec)) {
+        std::vector<std::filesystem::path> scratch;
         for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
              it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            // Hidden names are scratch (an import's partial extraction, a
+            // write's temporary), never projects.
+            if (name.starts_with('.')) {
+                if (name.starts_with(std::string(".") + IMPORT_SCRATCH_DIRECTORY + ".partial-")) scratch.push_back(it->path());
+                continue;
+            }
+            if (name == IMPORT_SCRATCH_DIRECTORY) continue;
             std::error_code dirEc;
             if (!it->is_directory(dirEc)) continue;
-            if (it->path().filename() == IMPORT_SCRATCH_DIRECTORY) continue;
             dirs.push_back(it->path());
         }
         if (ec) Log::Error("Could not read the projects directory " + root.string() + ": " + ec.message());
+        for (const auto& s : scratch) {
+            std::error_code rmEc;
+            std::filesystem::remove_all(s, rmEc);
+            Log::Info("Removed an interrupted extraction " + s.string());
+        }
+        LibraryHousekeeping::SweepStaleTemporaries(root);
     }
+    // A directory whose first save never finished has no description.
+    std::erase_if(dirs, [](const std::filesystem::path& dir) {
+        LibraryHousekeeping::SweepStaleTemporaries(dir);
+        std::error_code statEc;
+        const auto status = std::filesystem::symlink_status(dir / AppSettings::projectInfoFileName, statEc);
+        if (status.type() != std::filesystem::file_type::not_found) return false;
+        LibraryHousekeeping::SettleDirectoryWithoutDescription(dir);
+        return true;
+    });
 
     // Reading and parsing are independent per directory and make up the
     // time of a large library, so they run on the workers; everything that
@@ -171,17 +199,14 @@ bool AppData::SaveProject(const std::shared_ptr<Project>& p) {
 
 bool AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
     if (!p) return false;
-    m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p), m_projectsRuntime.end());
     if (IsValidStoredId(p->id())) {
-        std::error_code ec;
-        const auto dir = p->runtimeProjectPath();
-        if (std::filesystem::exists(dir, ec)) {
-            std::filesystem::remove_all(dir, ec);
-            if (ec) Log::Error("Could not delete " + dir.string() + ": " + ec.message());
-        }
+        // One rename takes it out of the library, so a kill midway never
+        // brings back a project with missing pictures.
+        if (!LibraryHousekeeping::DeleteProjectDirectory(p->runtimeProjectPath())) return false;
     } else {
         Log::Error("Not deleting the directory of a project with an unsafe id");
     }
+    m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p), m_projectsRuntime.end());
     if (m_selectedProjectId && *m_selectedProjectId == p->id()) m_selectedProjectId.reset();
     if (saveNow) Save();
     return true;
