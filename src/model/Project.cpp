@@ -81,6 +81,7 @@ bool Project::MakeSureProjectDirectoryExists() {
     std::filesystem::create_directories(runtimeProjectPath(), ec);
     if (ec) {
         Log::Error("Cannot create the project directory " + runtimeProjectPath().string() + ": " + ec.message());
+        m_lastError = "cannot create " + runtimeProjectPath().string() + ": " + ec.message();
         return false;
     }
     return true;
@@ -195,8 +196,8 @@ bool Project::IsSoundUsedByOtherFrame(const Frame* except, const std::string& so
 Project::FramePtr Project::SaveCameraFrame(const CameraFrame& cameraFrame) {
     auto frame = std::make_shared<Frame>(m_id, GenerateNewId() + ".jpg");
     if (!MakeSureProjectDirectoryExists()) return nullptr;
-    if (!frame->SaveColorImage(cameraFrame.color)) return nullptr;
-    if (cameraFrame.composite && !frame->SaveCompositeImage(cameraFrame.composite)) {
+    if (!frame->SaveColorImage(cameraFrame.color, &m_lastError)) return nullptr;
+    if (cameraFrame.composite && !frame->SaveCompositeImage(cameraFrame.composite, &m_lastError)) {
         DeleteProjectFile(frame->colorImageFilename());
         return nullptr;
     }
@@ -217,6 +218,10 @@ Project::FramePtr Project::InsertNewFrame(const CameraFrame& cameraFrame, int in
     FramePtr frame = SaveCameraFrame(cameraFrame);
     if (!frame) {
         Log::Error("InsertNewFrame: the picture could not be stored; no frame was added");
+        if (!m_saved.onDisk) {
+            std::error_code ec;
+            if (std::filesystem::is_empty(runtimeProjectPath(), ec) && !ec) std::filesystem::remove(runtimeProjectPath(), ec);
+        }
         return nullptr;
     }
     NoteWritten(frame->colorImageFilename());
@@ -351,6 +356,7 @@ std::optional<std::string> Project::SaveSound(const AudioClip& clip) {
     std::string error;
     if (!WriteFileAtomic(runtimeProjectPath() / soundId, *bytes, &error)) {
         Log::Error("SaveSound: " + error);
+        m_lastError = error;
         return std::nullopt;
     }
     return soundId;
