@@ -76,7 +76,15 @@ std::unique_ptr<AppData> AppData::Load() {
     std::unique_ptr<AppData> loaded;
     std::error_code ec;
     if (std::filesystem::exists(filePath(), ec)) {
-        if (auto text = ReadFileText(filePath())) loaded = Deserialize(std::move(*text));
+        std::string why;
+        try {
+            if (auto text = ReadFileTextAtMost(filePath(), AppSettings::maxDescriptionBytes, &why))
+                loaded = Deserialize(std::move(*text));
+            else
+                Log::Warning("Could not read " + filePath().string() + ": " + why + "; using the defaults");
+        } catch (const std::bad_alloc&) {
+            Log::Warning("Could not read " + filePath().string() + ": not enough memory; using the defaults");
+        }
         if (loaded && loaded->dataVersion_ == 2) {
             Log::Warning("Save data incompatible - migrating to latest!");
             loaded->MigrateFromVersion2();
@@ -136,7 +144,12 @@ void AppData::LoadAllProjects() {
             }
             if (name == IMPORT_SCRATCH_DIRECTORY) continue;
             std::error_code dirEc;
-            if (!it->is_directory(dirEc)) continue;
+            if (!it->is_directory(dirEc)) {
+                // A link loop or an entry that cannot be examined is no
+                // project, but the user hears of it.
+                if (dirEc) Log::Warning("Skipping " + it->path().string() + ": " + dirEc.message());
+                continue;
+            }
             dirs.push_back(it->path());
         }
         if (ec) Log::Error("Could not read the projects directory " + root.string() + ": " + ec.message());

@@ -153,6 +153,7 @@ private:
     void DeleteProjectFile(const std::string& name);
     BackgroundImageDef CreateBackgroundImageDef(const std::string& backgroundId) const;
     bool RebuildProject(bool save);
+    static std::shared_ptr<Project> LoadFromFileUnguarded(const std::filesystem::path& projDir);
     // The last saved state, to go back to when a save fails.
     struct SavedFrame {
         FramePtr frame;

@@ -2,6 +2,8 @@
 // or damaged files from reaching file names and arithmetic) and writing.
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "model/AppSettings.h"
@@ -113,9 +115,28 @@ std::string Project::Serialize() const {
 }
 
 std::shared_ptr<Project> Project::LoadFromFile(const std::filesystem::path& projDir) {
+    // One hostile or damaged file must never stop the load of the others.
+    try {
+        return LoadFromFileUnguarded(projDir);
+    } catch (const std::bad_alloc&) {
+        Log::Warning("Skipping the project in " + projDir.string() + ": not enough memory to read it");
+    } catch (const std::length_error&) {
+        Log::Warning("Skipping the project in " + projDir.string() + ": too large to read");
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Project> Project::LoadFromFileUnguarded(const std::filesystem::path& projDir) {
     const auto infoPath = projDir / AppSettings::projectInfoFileName;
-    auto text = ReadFileText(infoPath);  // none when missing or not a file
-    if (!text) return nullptr;
+    std::string why;
+    auto text = ReadFileTextAtMost(infoPath, AppSettings::maxDescriptionBytes, &why);
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(infoPath, ec).type() != std::filesystem::file_type::not_found)
+            Log::Warning("Skipping the project in " + projDir.string() + ": cannot read " + infoPath.string() + ": " +
+                         why + " (damaged)");
+        return nullptr;
+    }
     auto doc = StoredDocument::Parse(std::move(*text), infoPath.string());
     if (!doc) return nullptr;
     auto project = Read(doc->root());

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "common/Pictures.h"
 #include "common/TempDataDir.h"
@@ -236,6 +238,54 @@ TEST(AppData, DeletingAProjectTakesItOutOfTheLibraryInOneRename) {
     EXPECT_TRUE(data.projects().empty());
     EXPECT_FALSE(std::filesystem::exists(p->runtimeProjectPath()));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / ".deleted"));
+}
+
+// A description that is huge, not a file, or out of reach: the load goes
+// on with the other projects, quickly and without blocking, and a warning
+// names the path.
+TEST(AppData, HostileDescriptionsAreSkippedWithAWarningNamingThem) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& projectDir)> make;
+    } cases[] = {
+        {"sparse 64 GB", [](const fs::path& d) {
+             fs::create_directories(d);
+             std::ofstream(d / "project.json") << "{";
+             fs::resize_file(d / "project.json", 64ull << 30);
+         }},
+        {"FIFO", [](const fs::path& d) {
+             fs::create_directories(d);
+             ASSERT_EQ(::mkfifo((d / "project.json").c_str(), 0644), 0);
+         }},
+        {"directory", [](const fs::path& d) { fs::create_directories(d / "project.json"); }},
+        {"link loop", [](const fs::path& d) {
+             fs::create_directories(d);
+             fs::create_symlink(d / "project.json", d / "project.json");
+         }},
+        {"folder link loop", [](const fs::path& d) { fs::create_symlink(d, d); }},
+    };
+    for (const auto& c : cases) {
+        TempDataDir dir;
+        WriteText(dir.projects() / "kept" / "project.json", StoredProject("kept", 1));
+        const fs::path hostile = dir.projects() / "hostile";
+        c.make(hostile);
+        LogCapture log;
+        const auto& projects = AppData::instance().projects();
+        ASSERT_EQ(projects.size(), 1u) << c.name;
+        EXPECT_EQ(projects[0]->id(), "kept") << c.name;
+        EXPECT_TRUE(log.Contains(hostile.string())) << c.name;
+    }
+}
+
+TEST(AppData, AnAppDataFileThatIsNoFileGivesDefaultsWithoutBlocking) {
+    TempDataDir dir;
+    ASSERT_EQ(::mkfifo(AppData::filePath().c_str(), 0644), 0);
+    WriteText(dir.projects() / "kept" / "project.json", StoredProject("kept", 1));
+    LogCapture log;
+    EXPECT_EQ(AppData::instance().projects().size(), 1u);
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_EQ(AppData::instance().frameQuality(), EFrameQuality::Normal);
 }
 
 TEST(AppData, SaveProjectListsAtTheFirstFrameAndDropsTheEmptiedProject) {

@@ -15,6 +15,11 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 // kept when large enough). False when the file cannot be read; `into` is
 // then undefined.
 bool ReadFileBytesInto(const std::filesystem::path& path, std::vector<uint8_t>& into);
+// A text file of at most `maxBytes`; none, with `error` (when given) saying
+// why, when it is larger, is no regular file or cannot be read. Reads never
+// block on a FIFO or device standing in a file's place.
+std::optional<std::string> ReadFileTextAtMost(const std::filesystem::path& path, uint64_t maxBytes,
+                                              std::string* error = nullptr);
 
 // Writes a temporary file beside `path`, flushes and fsyncs it, then renames
 // it over `path`: a crash leaves either the old or the new file, never a torn
