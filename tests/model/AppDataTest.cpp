@@ -387,6 +387,18 @@ TEST(StatsData, GreenscreenHintCountsOncePerDayAndStopsAfterFourDaysOrUse) {
     Clock::SetTestUtcTicks(std::nullopt);
 }
 
+// Stored times from a hostile file: the span saturates (no overflow) and a
+// time far in the past lets the hint show.
+TEST(StatsData, ExtremeStoredHintTimesSaturate) {
+    for (const char* stored : {"-9223372036854775808", "-9223372036854775807", "9223372036854775807"}) {
+        auto doc = StoredDocument::Parse(std::string("{\"m_greenscreenLastShownFileTime\":") + stored + "}");
+        ASSERT_TRUE(doc);
+        const StatsData s = StatsData::Read(doc->root());
+        const bool future = stored[0] != '-';
+        EXPECT_EQ(s.CanShowGreenscreenHint(), !future) << stored;
+    }
+}
+
 TEST(StatsData, VersionFlagsCompareWithTheCurrentVersion) {
     StatsData s;
     EXPECT_FALSE(s.hasReadWhatsNew());
