@@ -104,10 +104,17 @@ std::unique_ptr<AppData> AppData::Load() {
 void AppData::MigrateFromVersion2() {
     int64_t t = Clock::StartOfLocalDayUtcTicks();
     if (m_projects) {
+        std::unordered_set<std::string> migrated;
         for (const auto& project : *m_projects) {
             t += 60 * Clock::kTicksPerSecond;
             if (!IsValidStoredId(project->id())) {
                 Log::Warning("Skipping a stored project with an unsafe id during migration");
+                continue;
+            }
+            // The first of an id is kept, as the directory scan does; a later
+            // one must not overwrite its description.
+            if (!migrated.insert(project->id()).second) {
+                Log::Warning("Skipping a second stored project with id " + project->id() + " during migration");
                 continue;
             }
             project->setLastEdited(ToStoredTime(t));

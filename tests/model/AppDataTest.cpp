@@ -119,6 +119,20 @@ TEST(AppData, Version2MigrationSkipsAHostileProjectAndStillFinishes) {
     EXPECT_EQ(StoredDocument::Parse(*ReadFileText(AppData::filePath()))->root().Int("dataVersion"), 3);
 }
 
+TEST(AppData, Version2MigrationKeepsTheFirstOfTwoProjectsWithOneId) {
+    TempDataDir dir;
+    std::string appdata = "{\"$id\":0,\"$type\":\"0|AppData\",\"m_projects\":{\"$id\":1,\"$type\":\"1|L\",\"$rlength\":2,\"$rcontent\":[";
+    appdata += StoredProject("same", 3, 0, "\"$id\":10,\"$type\":\"2|Project\"") + "," +
+               StoredProject("same", 1, 0, "\"$id\":11,\"$type\":2") + "]},\"dataVersion\":2}";
+    WriteText(AppData::filePath(), appdata);
+    LogCapture log;
+    AppData& data = AppData::instance();
+    ASSERT_EQ(data.projects().size(), 1u);
+    EXPECT_EQ(data.projects()[0]->frameCount(), 3);
+    EXPECT_EQ(Project::LoadFromFile(dir.projects() / "same")->frameCount(), 3);
+    EXPECT_TRUE(log.Contains("Skipping a second stored project with id same"));
+}
+
 TEST(AppData, UnsupportedOrTornFilesGiveDefaultsButProjectsAreStillFound) {
     const struct {
         const char* text;
