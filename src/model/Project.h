@@ -154,6 +154,7 @@ private:
     BackgroundImageDef CreateBackgroundImageDef(const std::string& backgroundId) const;
     bool RebuildProject(bool save);
     static std::shared_ptr<Project> LoadFromFileUnguarded(const std::filesystem::path& projDir);
+    void DropClashingIds();
     // The last saved state, to go back to when a save fails.
     struct SavedFrame {
         FramePtr frame;
