@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds
+.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds soak
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,12 @@ test: build-fuzz build-debug
 
 bench: build-release
 	scripts/run-benchmarks build/release/bench docs/benchmarks.md
+
+# The store's crash test for longer: make soak KILLS=1000
+KILLS ?= 1000
+soak: build-debug
+	CLAYVOXEN_STORE_KILLS=$(KILLS) build/debug/tests/clayvoxen_tests \
+	    --gtest_filter=StoreCrash.NothingSavedIsLostWhenTheProcessIsKilled
 
 # Longer fuzzing sessions: make fuzz FUZZ_SECONDS=600
 FUZZ_SECONDS ?= 60

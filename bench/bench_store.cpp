@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/RatioMain.h"
 #include "model/AppData.h"
 #include "platform/core/WorkerPool.h"
@@ -77,7 +79,31 @@ void BM_ReadProjectFiles(benchmark::State& state) {
     }
 }
 
+// A 4 MB description of 400,000 "$iref" references to earlier objects:
+// resolving them must stay linear. The peer parses the same text as plain
+// JSON, which leaves references unresolved strings.
+const std::string& ReferenceHeavyText() {
+    static const std::string text = [] {
+        std::string t = "{\"$id\":0,\"$type\":\"0|P\",\"objects\":[";
+        for (int i = 1; i <= 1000; ++i) t += (i > 1 ? "," : "") + std::string("{\"$id\":") + std::to_string(i) + "}";
+        t += "],\"refs\":[";
+        for (int i = 0; i < 400000; ++i) t += (i ? ",\"$iref:" : "\"$iref:") + std::to_string(1 + i % 1000) + "\"";
+        return t + "]}";
+    }();
+    return text;
+}
+
+void BM_ParseManyReferences(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(cvx::StoredDocument::Parse(ReferenceHeavyText()).has_value());
+}
+
+void BM_ParseManyReferencesAsPlainJson(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(ReferenceHeavyText()).size());
+}
+
 BENCHMARK(BM_LoadAllProjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseManyReferences)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseManyReferencesAsPlainJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadProjectFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAllProjects)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +115,9 @@ int main(int argc, char** argv) {
     MakeLibrary();
     const int rc = cvx::bench::RunWithRatios(
         argc, argv, {{"store_load_vs_read", "BM_LoadAllProjects", "BM_ReadProjectFiles",
-                     "reading the 1,000 project.json files on the same worker pool, without parsing"}});
+                      "reading the 1,000 project.json files on the same worker pool, without parsing"},
+                     {"store_references_vs_json", "BM_ParseManyReferences", "BM_ParseManyReferencesAsPlainJson",
+                      "nlohmann-json parsing the same document without resolving references"}});
     std::filesystem::remove_all(DataDir());
     if (pinned) return rc;
     return cvx::bench::RunAgainOnCores(1, argv) | rc;

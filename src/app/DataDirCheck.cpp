@@ -1,6 +1,7 @@
 #include "app/DataDirCheck.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,9 +16,14 @@ namespace cvx {
 
 namespace {
 bool Readable(const std::filesystem::path& dir) {
-    std::error_code ec;
-    if (!std::filesystem::exists(dir, ec)) return true;
-    if (!std::filesystem::is_directory(dir, ec)) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;  // no data yet
+        // A symbolic-link loop or a file in the path is no empty library.
+        std::fprintf(stderr, "clayvoxen: cannot use the data directory %s: %s\n", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "clayvoxen: the data directory %s is not a directory\n", dir.c_str());
         return false;
     }

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "model/LibraryHousekeeping.h"
 #include "model/StoredIds.h"
 #include "platform/core/WorkerPool.h"
 #include "platform/os/Clock.h"
@@ -75,7 +76,15 @@ std::unique_ptr<AppData> AppData::Load() {
     std::unique_ptr<AppData> loaded;
     std::error_code ec;
     if (std::filesystem::exists(filePath(), ec)) {
-        if (auto text = ReadFileText(filePath())) loaded = Deserialize(std::move(*text));
+        std::string why;
+        try {
+            if (auto text = ReadFileTextAtMost(filePath(), AppSettings::maxDescriptionBytes, &why))
+                loaded = Deserialize(std::move(*text));
+            else
+                Log::Warning("Could not read " + filePath().string() + ": " + why + "; using the defaults");
+        } catch (const std::bad_alloc&) {
+            Log::Warning("Could not read " + filePath().string() + ": not enough memory; using the defaults");
+        }
         if (loaded && loaded->dataVersion_ == 2) {
             Log::Warning("Save data incompatible - migrating to latest!");
             loaded->MigrateFromVersion2();
@@ -95,10 +104,17 @@ std::unique_ptr<AppData> AppData::Load() {
 void AppData::MigrateFromVersion2() {
     int64_t t = Clock::StartOfLocalDayUtcTicks();
     if (m_projects) {
+        std::unordered_set<std::string> migrated;
         for (const auto& project : *m_projects) {
             t += 60 * Clock::kTicksPerSecond;
             if (!IsValidStoredId(project->id())) {
                 Log::Warning("Skipping a stored project with an unsafe id during migration");
+                continue;
+            }
+            // The first of an id is kept, as the directory scan does; a later
+            // one must not overwrite its description.
+            if (!migrated.insert(project->id()).second) {
+                Log::Warning("Skipping a second stored project with id " + project->id() + " during migration");
                 continue;
             }
             project->setLastEdited(ToStoredTime(t));
@@ -115,19 +131,51 @@ void AppData::MigrateFromVersion2() {
 
 void AppData::LoadAllProjects() {
     Log::Info("Loading all projects!");
+    // What a crash left: deletions half done, temporaries of writes that
+    // never finished.
+    LibraryHousekeeping::EmptyDeletedArea();
+    LibraryHousekeeping::SweepStaleTemporaries(Paths::DataDir());
     std::vector<std::filesystem::path> dirs;
     std::error_code ec;
     const auto root = projectsPath();
     if (std::filesystem::is_directory(root, ec)) {
+        std::vector<std::filesystem::path> scratch;
         for (auto it = std::filesystem::directory_iterator(root, ec); !ec && it != std::filesystem::directory_iterator();
              it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            // Hidden names are scratch (an import's partial extraction, a
+            // write's temporary), never projects.
+            if (name.starts_with('.')) {
+                if (name.starts_with(std::string(".") + IMPORT_SCRATCH_DIRECTORY + ".partial-")) scratch.push_back(it->path());
+                continue;
+            }
+            if (name == IMPORT_SCRATCH_DIRECTORY) continue;
             std::error_code dirEc;
-            if (!it->is_directory(dirEc)) continue;
-            if (it->path().filename() == IMPORT_SCRATCH_DIRECTORY) continue;
+            if (!it->is_directory(dirEc)) {
+                // A link loop or an entry that cannot be examined is no
+                // project, but the user hears of it.
+                if (dirEc) Log::Warning("Skipping " + it->path().string() + ": " + dirEc.message());
+                continue;
+            }
             dirs.push_back(it->path());
         }
         if (ec) Log::Error("Could not read the projects directory " + root.string() + ": " + ec.message());
+        for (const auto& s : scratch) {
+            std::error_code rmEc;
+            std::filesystem::remove_all(s, rmEc);
+            Log::Info("Removed an interrupted extraction " + s.string());
+        }
+        LibraryHousekeeping::SweepStaleTemporaries(root);
     }
+    // A directory whose first save never finished has no description.
+    std::erase_if(dirs, [](const std::filesystem::path& dir) {
+        LibraryHousekeeping::SweepStaleTemporaries(dir);
+        std::error_code statEc;
+        const auto status = std::filesystem::symlink_status(dir / AppSettings::projectInfoFileName, statEc);
+        if (status.type() != std::filesystem::file_type::not_found) return false;
+        LibraryHousekeeping::SettleDirectoryWithoutDescription(dir);
+        return true;
+    });
 
     // Reading and parsing are independent per directory and make up the
     // time of a large library, so they run on the workers; everything that
@@ -151,35 +199,37 @@ void AppData::LoadAllProjects() {
     m_projectsRuntime = std::move(list);
 }
 
-void AppData::SaveProject(const std::shared_ptr<Project>& p) {
-    if (!p) return;
+bool AppData::SaveProject(const std::shared_ptr<Project>& p) {
+    if (!p) return false;
     // Frames parked in the clipboard keep a project alive too.
     const bool hasContent = !p->isEmpty() || p->clipboardCount() > 0;
     const bool listed = std::find(m_projectsRuntime.begin(), m_projectsRuntime.end(), p) != m_projectsRuntime.end();
     if (!listed && hasContent) {
         m_projectsRuntime.push_back(p);
     } else if (listed && !hasContent) {
-        DeleteProject(p, false);
-        return;
+        return DeleteProject(p, false);
     }
-    if (hasContent) p->SaveInfo();
+    if (!hasContent || p->SaveInfo()) return true;
+    // Back as on disk: a project that never reached the disk leaves the list.
+    if (!listed && p->isEmpty() && p->clipboardCount() == 0)
+        m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p),
+                                m_projectsRuntime.end());
+    return false;
 }
 
-void AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
-    if (!p) return;
-    m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p), m_projectsRuntime.end());
+bool AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
+    if (!p) return false;
     if (IsValidStoredId(p->id())) {
-        std::error_code ec;
-        const auto dir = p->runtimeProjectPath();
-        if (std::filesystem::exists(dir, ec)) {
-            std::filesystem::remove_all(dir, ec);
-            if (ec) Log::Error("Could not delete " + dir.string() + ": " + ec.message());
-        }
+        // One rename takes it out of the library, so a kill midway never
+        // brings back a project with missing pictures.
+        if (!LibraryHousekeeping::DeleteProjectDirectory(p->runtimeProjectPath())) return false;
     } else {
         Log::Error("Not deleting the directory of a project with an unsafe id");
     }
+    m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p), m_projectsRuntime.end());
     if (m_selectedProjectId && *m_selectedProjectId == p->id()) m_selectedProjectId.reset();
     if (saveNow) Save();
+    return true;
 }
 
 std::string AppData::Serialize() const {

@@ -43,8 +43,11 @@ public:
     void ReloadAllProjects() { LoadAllProjects(); }
     // Lists a project at its first frame, saves it, or drops it (with its
     // directory) once nothing is left on its strip or in its clipboard.
-    void SaveProject(const std::shared_ptr<Project>& p);
-    void DeleteProject(const std::shared_ptr<Project>& p, bool saveNow);
+    // False when the project could not be written: it is then as on disk
+    // again (and unlisted when it never was saved); `p->lastError()` says why.
+    bool SaveProject(const std::shared_ptr<Project>& p);
+    // False when the directory could not be taken out of the library.
+    bool DeleteProject(const std::shared_ptr<Project>& p, bool saveNow);
     // Writes "appdata" atomically; false (logged) on failure.
     bool Save();
 

@@ -21,6 +21,8 @@ enum class ELinkURL : int32_t { None = 0, Tutorials = 1, Privacy = 2, SupportEma
 struct AppSettings {
     static constexpr const char* projectsDirectoryName = "projects";
     static constexpr const char* projectInfoFileName = "project.json";
+    // Far above any real project or app data file; a larger one is damaged.
+    static constexpr uint64_t maxDescriptionBytes = 64ull << 20;
     static constexpr float animationsDuration = 0.33f;
     static constexpr int32_t minFPS = 1;
     static constexpr int32_t maxFPS = 12;

@@ -58,12 +58,12 @@ Picture Frame::LoadCompositeOrColorImage(Picture toReplace, bool /*includeMipMap
     return LoadColorImage(std::move(toReplace));
 }
 
-bool Frame::SaveColorImage(const Picture& image) const {
-    return FrameOperations::SaveTextureToFile(image, GetPathForFrameAsset(colorImageFilename()));
+bool Frame::SaveColorImage(const Picture& image, std::string* error) const {
+    return FrameOperations::SaveTextureToFile(image, GetPathForFrameAsset(colorImageFilename()), error);
 }
 
-bool Frame::SaveCompositeImage(const Picture& image) const {
-    return FrameOperations::SaveTextureToFile(image, GetPathForFrameAsset(compositeImageFilename()));
+bool Frame::SaveCompositeImage(const Picture& image, std::string* error) const {
+    return FrameOperations::SaveTextureToFile(image, GetPathForFrameAsset(compositeImageFilename()), error);
 }
 
 bool Frame::DeleteCompositeImage(const Project& owner) const {

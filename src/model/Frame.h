@@ -47,8 +47,8 @@ public:
     AudioClip LoadSound() const;
     Picture LoadColorImage(Picture toReplace = {}) const;
     Picture LoadCompositeOrColorImage(Picture toReplace = {}, bool includeMipMaps = true) const;
-    bool SaveColorImage(const Picture& image) const;
-    bool SaveCompositeImage(const Picture& image) const;
+    bool SaveColorImage(const Picture& image, std::string* error = nullptr) const;
+    bool SaveCompositeImage(const Picture& image, std::string* error = nullptr) const;
     // Deletes the composite unless another frame of `owner` (strip or
     // clipboard) with the same image id still shows it; true when a
     // composite existed and was deleted.

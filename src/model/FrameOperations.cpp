@@ -12,7 +12,7 @@
 
 namespace cvx::FrameOperations {
 
-bool SaveTextureToFile(const Picture& texture, const std::filesystem::path& path) {
+bool SaveTextureToFile(const Picture& texture, const std::filesystem::path& path, std::string* errorOut) {
     std::error_code ec;
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -31,6 +31,7 @@ bool SaveTextureToFile(const Picture& texture, const std::filesystem::path& path
     }
     if (!WriteFileAtomic(path, *bytes, &error)) {
         Log::Error("Cannot save image " + path.string() + ": " + error);
+        if (errorOut) *errorOut = error;
         return false;
     }
     return true;

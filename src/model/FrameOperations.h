@@ -16,7 +16,8 @@ inline constexpr int JPEG_QUALITY = 75;
 // False, with an error logged, when the directory is missing (nothing is
 // written), the picture is destroyed, or encoding or writing fails (the old
 // file then stays as it was).
-bool SaveTextureToFile(const Picture& texture, const std::filesystem::path& path);
+// False (logged) on failure; `error`, when given, says why.
+bool SaveTextureToFile(const Picture& texture, const std::filesystem::path& path, std::string* error = nullptr);
 
 // Decodes the picture file at `path`. With a live `toReplace` the pixels go
 // into it (it takes the file's size, RGB24) and it is returned; otherwise a

@@ -29,9 +29,12 @@ Project::Project()
       m_fps(AppSettings::DEFAULT_FPS),
       m_aspectRatio(std::numeric_limits<float>::quiet_NaN()) {
     UpdateLastEditedTime();
+    RememberSavedState(false);
 }
 
-Project::Project(LoadingKey) : m_fps(AppSettings::DEFAULT_FPS), m_aspectRatio(std::numeric_limits<float>::quiet_NaN()) {}
+Project::Project(LoadingKey) : m_fps(AppSettings::DEFAULT_FPS), m_aspectRatio(std::numeric_limits<float>::quiet_NaN()) {
+    RememberSavedState(false);
+}
 
 std::string Project::GenerateNewId() { return NewGuid(); }
 
@@ -78,6 +81,7 @@ bool Project::MakeSureProjectDirectoryExists() {
     std::filesystem::create_directories(runtimeProjectPath(), ec);
     if (ec) {
         Log::Error("Cannot create the project directory " + runtimeProjectPath().string() + ": " + ec.message());
+        m_lastError = "cannot create " + runtimeProjectPath().string() + ": " + ec.message();
         return false;
     }
     return true;
@@ -93,9 +97,80 @@ void Project::DeleteProjectFile(const std::string& name) {
     std::filesystem::remove(runtimeProjectPath() / name, ec);
 }
 
-void Project::RebuildProject(bool save) {
+ProjectTrash Project::trash() const { return ProjectTrash(runtimeProjectPath()); }
+
+void Project::Trash(const std::string& name) {
+    if (trash().Put(name)) m_trashedSinceSave.push_back(name);
+}
+
+bool Project::NamesFile(const std::string& name) const {
+    auto names = [&](const FramePtr& f) {
+        return f->colorImageFilename() == name || f->compositeImageFilename() == name ||
+               f->thumbFilename() == name || (f->hasSound() && *f->soundId() == name);
+    };
+    if (std::any_of(m_frames.begin(), m_frames.end(), names) ||
+        std::any_of(m_clipboard.begin(), m_clipboard.end(), names))
+        return true;
+    return std::any_of(m_customBackgroundIds.begin(), m_customBackgroundIds.end(), [&](const std::string& id) {
+        return id == name || GetBackgroundThumbName(id) == name;
+    });
+}
+
+bool Project::RebuildProject(bool save) {
     RebuildSoundCache();
-    if (save) SaveInfo();
+    return !save || SaveInfo();
+}
+
+void Project::RememberSavedState(bool onDisk) {
+    SavedState s;
+    for (const auto& f : m_frames) s.frames.push_back({f, f->soundId(), f->soundDuration(), f->backgroundId()});
+    for (const auto& f : m_clipboard) s.clipboard.push_back({f, f->soundId(), f->soundDuration(), f->backgroundId()});
+    s.hasClipboardList = m_hasClipboardList;
+    s.fps = m_fps;
+    s.isInSoundEditing = m_isInSoundEditing;
+    s.lastEditedTime = m_lastEditedTime;
+    s.title = m_title;
+    s.desiredAspectRatio = m_desiredAspectRatio;
+    s.desiredCameraFrameSize = m_desiredCameraFrameSize;
+    s.customBackgroundIds = m_customBackgroundIds;
+    s.hasCustomBackgroundList = m_hasCustomBackgroundList;
+    s.onDisk = onDisk || m_saved.onDisk;
+    m_saved = std::move(s);
+}
+
+void Project::RevertToSavedState() {
+    for (const auto& name : m_writtenSinceSave) DeleteProjectFile(name);
+    m_writtenSinceSave.clear();
+    const ProjectTrash projectTrash = trash();
+    for (const auto& name : m_trashedSinceSave) projectTrash.Restore(name);
+    if (!m_trashedSinceSave.empty() && projectTrash.IsEmpty()) projectTrash.Empty();
+    m_trashedSinceSave.clear();
+    auto restore = [](const std::vector<SavedFrame>& saved, std::vector<FramePtr>& into) {
+        into.clear();
+        for (const auto& s : saved) {
+            s.frame->m_soundId = s.soundId;
+            s.frame->m_soundDuration = s.soundDuration;
+            s.frame->m_backgroundId = s.backgroundId;
+            into.push_back(s.frame);
+        }
+    };
+    restore(m_saved.frames, m_frames);
+    restore(m_saved.clipboard, m_clipboard);
+    m_hasClipboardList = m_saved.hasClipboardList;
+    m_fps = m_saved.fps;
+    m_isInSoundEditing = m_saved.isInSoundEditing;
+    m_lastEditedTime = m_saved.lastEditedTime;
+    m_title = m_saved.title;
+    m_desiredAspectRatio = m_saved.desiredAspectRatio;
+    m_desiredCameraFrameSize = m_saved.desiredCameraFrameSize;
+    m_customBackgroundIds = m_saved.customBackgroundIds;
+    m_hasCustomBackgroundList = m_saved.hasCustomBackgroundList;
+    if (!m_saved.onDisk) {
+        // Never saved: an empty directory made for this project goes again.
+        std::error_code ec;
+        if (std::filesystem::is_empty(runtimeProjectPath(), ec) && !ec)
+            std::filesystem::remove(runtimeProjectPath(), ec);
+    }
 }
 
 void Project::AssignFramesToThisProject() {
@@ -121,8 +196,8 @@ bool Project::IsSoundUsedByOtherFrame(const Frame* except, const std::string& so
 Project::FramePtr Project::SaveCameraFrame(const CameraFrame& cameraFrame) {
     auto frame = std::make_shared<Frame>(m_id, GenerateNewId() + ".jpg");
     if (!MakeSureProjectDirectoryExists()) return nullptr;
-    if (!frame->SaveColorImage(cameraFrame.color)) return nullptr;
-    if (cameraFrame.composite && !frame->SaveCompositeImage(cameraFrame.composite)) {
+    if (!frame->SaveColorImage(cameraFrame.color, &m_lastError)) return nullptr;
+    if (cameraFrame.composite && !frame->SaveCompositeImage(cameraFrame.composite, &m_lastError)) {
         DeleteProjectFile(frame->colorImageFilename());
         return nullptr;
     }
@@ -143,13 +218,19 @@ Project::FramePtr Project::InsertNewFrame(const CameraFrame& cameraFrame, int in
     FramePtr frame = SaveCameraFrame(cameraFrame);
     if (!frame) {
         Log::Error("InsertNewFrame: the picture could not be stored; no frame was added");
+        if (!m_saved.onDisk) {
+            std::error_code ec;
+            if (std::filesystem::is_empty(runtimeProjectPath(), ec) && !ec) std::filesystem::remove(runtimeProjectPath(), ec);
+        }
         return nullptr;
     }
+    NoteWritten(frame->colorImageFilename());
+    if (cameraFrame.composite) NoteWritten(frame->compositeImageFilename());
     if (m_desiredAspectRatio.IsZero())
         m_desiredAspectRatio = Int2(cameraFrame.color->width(), cameraFrame.color->height());
     m_frames.insert(m_frames.begin() + index, frame);
     UpdateLastEditedTime();
-    RebuildProject(true);
+    if (!RebuildProject(true)) return nullptr;
     return frame;
 }
 
@@ -169,31 +250,36 @@ std::vector<Project::FramePtr> Project::InsertFrameCopies(IntRange range, int co
         copies.push_back(copy);
     }
     UpdateLastEditedTime();
-    RebuildProject(true);
+    if (!RebuildProject(true)) return {};
     return copies;
 }
 
-void Project::DeleteFrames(IntRange range) {
+bool Project::DeleteFrames(IntRange range) {
     // Files stay while any frame outside the range, on the strip or in the
     // clipboard, still carries their id.
-    std::unordered_set<std::string> keep;
+    std::unordered_set<std::string> keepImages, keepSounds;
+    auto keep = [&](const FramePtr& f) {
+        keepImages.insert(f->imageId());
+        if (f->hasSound()) keepSounds.insert(*f->soundId());
+    };
     for (int i = 0; i < frameCount(); ++i)
-        if (!range.IsInside(i)) keep.insert(m_frames[static_cast<size_t>(i)]->imageId());
-    for (const auto& f : m_clipboard) keep.insert(f->imageId());
+        if (!range.IsInside(i)) keep(m_frames[static_cast<size_t>(i)]);
+    for (const auto& f : m_clipboard) keep(f);
 
     const int64_t last = std::min<int64_t>(range.end, frameCount() - 1);
     for (int64_t index = last; index >= range.start && index >= 0; --index) {
         const FramePtr frame = m_frames[static_cast<size_t>(index)];
-        if (!keep.count(frame->imageId())) {
-            DeleteProjectFile(frame->colorImageFilename());
-            DeleteProjectFile(frame->compositeImageFilename());
-            DeleteProjectFile(frame->thumbFilename());
+        if (keepImages.insert(frame->imageId()).second) {
+            Trash(frame->colorImageFilename());
+            Trash(frame->compositeImageFilename());
+            Trash(frame->thumbFilename());
         }
-        DeleteSound(static_cast<int>(index), false);
+        if (frame->hasSound() && keepSounds.insert(*frame->soundId()).second) Trash(*frame->soundId());
+        frame->SetSound(std::nullopt, 0.0f);
         m_frames.erase(m_frames.begin() + index);
     }
     UpdateLastEditedTime();
-    RebuildProject(true);
+    return RebuildProject(true);
 }
 
 void Project::MoveFrame(int from, int to) {
@@ -270,6 +356,7 @@ std::optional<std::string> Project::SaveSound(const AudioClip& clip) {
     std::string error;
     if (!WriteFileAtomic(runtimeProjectPath() / soundId, *bytes, &error)) {
         Log::Error("SaveSound: " + error);
+        m_lastError = error;
         return std::nullopt;
     }
     return soundId;
@@ -282,18 +369,17 @@ bool Project::SetSoundToFrame(int frameIndex, const AudioClip& clip) {
     }
     auto soundId = SaveSound(clip);
     if (!soundId) return false;
+    NoteWritten(*soundId);
     DeleteSound(frameIndex, true);
     m_frames[static_cast<size_t>(frameIndex)]->SetSound(soundId, clip->length());
     UpdateLastEditedTime();
-    RebuildProject(true);
-    return true;
+    return RebuildProject(true);
 }
 
 void Project::DeleteSound(int index, bool rebuild) {
     FramePtr frame = GetFrame(index);
     if (!frame) return;
-    if (frame->hasSound() && !IsSoundUsedByOtherFrame(frame.get(), *frame->soundId()))
-        DeleteProjectFile(*frame->soundId());
+    if (frame->hasSound() && !IsSoundUsedByOtherFrame(frame.get(), *frame->soundId())) Trash(*frame->soundId());
     frame->SetSound(std::nullopt, 0.0f);
     UpdateLastEditedTime();
     if (rebuild) RebuildSoundCache();
@@ -333,14 +419,11 @@ std::optional<BackgroundImageDef> Project::AddCustomBackground(const Picture& ba
         DeleteProjectFile(id);
         return std::nullopt;
     }
+    NoteWritten(id);
+    NoteWritten(GetBackgroundThumbName(id));
     m_customBackgroundIds.push_back(id);
     m_hasCustomBackgroundList = true;
-    if (!SaveInfo()) {
-        m_customBackgroundIds.pop_back();
-        DeleteProjectFile(id);
-        DeleteProjectFile(GetBackgroundThumbName(id));
-        return std::nullopt;
-    }
+    if (!SaveInfo()) return std::nullopt;  // the save took both files back
     return CreateBackgroundImageDef(id);
 }
 
@@ -369,11 +452,30 @@ Int2 Project::LoadPreferredFrameSize() const {
 
 // ---- files ----
 
+bool Project::WriteInfoFile(std::string* error) const {
+    std::error_code ec;
+    std::filesystem::create_directories(runtimeProjectPath(), ec);
+    if (ec) {
+        if (error) *error = "cannot create " + runtimeProjectPath().string() + ": " + ec.message();
+        return false;
+    }
+    return WriteFileAtomic(infoFilePath(), Serialize(), error);
+}
+
 bool Project::SaveInfo() {
     std::string error;
-    if (!WriteFileAtomic(infoFilePath(), Serialize(), &error)) {
-        Log::Error("Could not save project " + m_id + ": " + error);
+    if (!WriteInfoFile(&error)) {
+        Log::Error("Could not save project " + m_id + ": " + error + "; the last saved state is kept");
+        m_lastError = error;
+        RevertToSavedState();
         return false;
+    }
+    m_lastError.clear();
+    m_writtenSinceSave.clear();
+    RememberSavedState(true);
+    if (!m_trashedSinceSave.empty()) {
+        trash().Empty();
+        m_trashedSinceSave.clear();
     }
     return true;
 }
@@ -382,6 +484,9 @@ void Project::MigrateInNeeded() {
     IfNeededMigrateTo1_1();
     IfNeededMigrateTo1_3();
     RebuildSoundCache();
+    // What a migration derives it derives again from the same files, so the
+    // migrated state counts as the saved one even when writing it failed.
+    RememberSavedState(false);
 }
 
 void Project::IfNeededMigrateTo1_1() {
@@ -408,14 +513,19 @@ void Project::IfNeededMigrateTo1_1() {
     if (m_desiredCameraFrameSize.IsZero()) m_desiredCameraFrameSize = AppSettings::preferredFrameSize();
     Log::Info("Migrated project to 1.1, Ratio: " + m_desiredAspectRatio.ToString() +
               ", Frame size: " + m_desiredCameraFrameSize.ToString());
-    SaveInfo();
+    SaveMigration();
 }
 
 void Project::IfNeededMigrateTo1_3() {
     if (m_hasCustomBackgroundList) return;
     m_customBackgroundIds.clear();
     m_hasCustomBackgroundList = true;
-    SaveInfo();
+    SaveMigration();
+}
+
+void Project::SaveMigration() {
+    std::string error;
+    if (!WriteInfoFile(&error)) Log::Error("Could not save the migrated project " + m_id + ": " + error);
 }
 
 }  // namespace cvx

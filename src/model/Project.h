@@ -15,6 +15,7 @@
 #include "model/Frame.h"
 #include "model/Int2.h"
 #include "model/IntRange.h"
+#include "model/ProjectTrash.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/image/Picture.h"
 
@@ -77,12 +78,21 @@ public:
     std::filesystem::path runtimeProjectPath() const;
     std::filesystem::path infoFilePath() const;
 
+    // Every operation that saves orders its work so that a crash or a failed
+    // save never leaves a description naming a missing file: new files are
+    // written first, then the description, and only then do the files
+    // nothing names any more leave the project's trash. When the description
+    // cannot be written the operation reports failure and the project in
+    // memory goes back to what is on disk (`lastError()` says why).
+
     // Stores a captured picture as a new frame at `index` (below 0: the end)
     // and saves. None, with nothing recorded, when the index is off the
-    // strip or a picture could not be written.
+    // strip or a picture or the description could not be written.
     FramePtr InsertNewFrame(const CameraFrame& cameraFrame, int index);
+    // Empty when the range does not fit or the description could not be written.
     std::vector<FramePtr> InsertFrameCopies(IntRange range, int copiesStartIndex);
-    void DeleteFrames(IntRange range);
+    // False when the description could not be written (nothing changed).
+    bool DeleteFrames(IntRange range);
     // Moves need valid indices; anything else changes nothing and logs.
     void MoveFrame(int from, int to);
     void MoveFrames(int rangeStart, int rangeEnd, int insertIndexAfterFramesRemoved);
@@ -91,10 +101,11 @@ public:
     void DeleteFramesInClipboard();
 
     // Writes the new sound before the old one goes; false (nothing changed)
-    // when it could not be written.
+    // when it or the description could not be written.
     bool SetSoundToFrame(int frameIndex, const AudioClip& clip);
     // The new sound id, or none when the file could not be written.
     std::optional<std::string> SaveSound(const AudioClip& clip);
+    // Unsaved: the file waits in the trash until the next save.
     void DeleteSound(int index, bool rebuild);
     void MoveSound(int from, int to);
 
@@ -108,8 +119,19 @@ public:
     // Project directory / name, creating the directory first.
     std::filesystem::path GetPathForAsset(const std::string& assetName);
 
-    // Writes "project.json" atomically; false (logged) when it failed.
+    // Writes "project.json" atomically and then empties the trash. On
+    // failure (logged, `lastError()` set) every change since the last save
+    // is undone in memory, files written since are removed and trashed ones
+    // come back, so memory matches the disk again.
     bool SaveInfo();
+    // Why the last save failed, for the user ("No space left on device" for
+    // a full disk); empty after a successful save.
+    const std::string& lastError() const { return m_lastError; }
+    // The project's own trash (see ProjectTrash).
+    ProjectTrash trash() const;
+    // Whether the description names a file of this name (a picture, its
+    // composite or thumbnail, a sound, a background or its thumbnail).
+    bool NamesFile(const std::string& name) const;
     // Reads a project directory; none when "project.json" is missing or unreadable.
     static std::shared_ptr<Project> LoadFromFile(const std::filesystem::path& projDir);
     void MigrateInNeeded();
@@ -130,7 +152,36 @@ private:
     FramePtr SaveCameraFrame(const CameraFrame& cameraFrame);
     void DeleteProjectFile(const std::string& name);
     BackgroundImageDef CreateBackgroundImageDef(const std::string& backgroundId) const;
-    void RebuildProject(bool save);
+    bool RebuildProject(bool save);
+    static std::shared_ptr<Project> LoadFromFileUnguarded(const std::filesystem::path& projDir);
+    void DropClashingIds();
+    // The last saved state, to go back to when a save fails.
+    struct SavedFrame {
+        FramePtr frame;
+        std::optional<std::string> soundId;
+        float soundDuration = 0;
+        std::optional<std::string> backgroundId;
+    };
+    struct SavedState {
+        std::vector<SavedFrame> frames, clipboard;
+        bool hasClipboardList = true;
+        int32_t fps = 0;
+        bool isInSoundEditing = false;
+        int64_t lastEditedTime = 0;
+        std::optional<std::string> title;
+        Int2 desiredAspectRatio, desiredCameraFrameSize;
+        std::vector<std::string> customBackgroundIds;
+        bool hasCustomBackgroundList = true;
+        bool onDisk = false;
+    };
+    void RememberSavedState(bool onDisk);
+    void RevertToSavedState();
+    bool WriteInfoFile(std::string* error) const;
+    void SaveMigration();
+    // A file of this project goes to the trash until the next save.
+    void Trash(const std::string& name);
+    // A new file the next save will name; removed when that save fails.
+    void NoteWritten(const std::string& name) { m_writtenSinceSave.push_back(name); }
     void IfNeededMigrateTo1_1();
     void IfNeededMigrateTo1_3();
     void AssignFramesToThisProject();
@@ -149,6 +200,10 @@ private:
     Int2 m_desiredCameraFrameSize;
     std::vector<std::string> m_customBackgroundIds;
     bool m_hasCustomBackgroundList = true;
+    SavedState m_saved;
+    std::vector<std::string> m_trashedSinceSave;
+    std::vector<std::string> m_writtenSinceSave;
+    std::string m_lastError;
 };
 
 // The stored last-edited form: ticks since 0001-01-01 UTC plus 2^62.

@@ -2,7 +2,10 @@
 // or damaged files from reaching file names and arithmetic) and writing.
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <system_error>
+#include <unordered_set>
 
 #include "model/AppSettings.h"
 #include "model/Project.h"
@@ -76,8 +79,51 @@ std::shared_ptr<Project> Project::Read(const RecordView& v) {
                 Log::Warning("Ignoring an unsafe background id in project " + p->m_id);
         }
     }
+    p->DropClashingIds();
     p->AssignFramesToThisProject();
+    p->RememberSavedState(false);
     return p;
+}
+
+// Ids name files of their own kind only: deleting one frame's files must
+// never take another frame's sound, a background or the description.
+// Copies share an image id and frames may share a sound; any other clash
+// drops the later reference.
+void Project::DropClashingIds() {
+    auto endsWith = [](const std::string& s, std::string_view suffix) { return s.ends_with(suffix); };
+    auto derived = [&](const std::string& id) {
+        return id == AppSettings::projectInfoFileName || endsWith(id, Frame::THUMB_SUFFIX) ||
+               endsWith(id, Frame::COMPOSITE_SUFFIX);
+    };
+    std::unordered_set<std::string> imageFiles, soundFiles;
+    auto check = [&](std::vector<FramePtr>& frames) {
+        std::vector<FramePtr> kept;
+        for (auto& f : frames) {
+            const std::string& image = f->m_imageId;
+            if (derived(image) || soundFiles.count(image)) {
+                Log::Warning("Dropping a frame whose image id '" + image + "' names another file of project " + m_id);
+                continue;
+            }
+            imageFiles.insert(image);
+            imageFiles.insert(f->compositeImageFilename());
+            imageFiles.insert(f->thumbFilename());
+            if (f->hasSound() && (derived(*f->m_soundId) || imageFiles.count(*f->m_soundId))) {
+                Log::Warning("Ignoring a sound id '" + *f->m_soundId + "' that names another file of project " + m_id);
+                f->m_soundId.reset();
+                f->m_soundDuration = 0;
+            }
+            if (f->hasSound()) soundFiles.insert(*f->m_soundId);
+            kept.push_back(std::move(f));
+        }
+        frames = std::move(kept);
+    };
+    check(m_frames);
+    check(m_clipboard);
+    std::erase_if(m_customBackgroundIds, [&](const std::string& id) {
+        if (!derived(id) && !imageFiles.count(id) && !soundFiles.count(id)) return false;
+        Log::Warning("Ignoring a background id '" + id + "' that names another file of project " + m_id);
+        return true;
+    });
 }
 
 void Project::WriteMembers(StoredWriter& w) const {
@@ -112,9 +158,28 @@ std::string Project::Serialize() const {
 }
 
 std::shared_ptr<Project> Project::LoadFromFile(const std::filesystem::path& projDir) {
+    // One hostile or damaged file must never stop the load of the others.
+    try {
+        return LoadFromFileUnguarded(projDir);
+    } catch (const std::bad_alloc&) {
+        Log::Warning("Skipping the project in " + projDir.string() + ": not enough memory to read it");
+    } catch (const std::length_error&) {
+        Log::Warning("Skipping the project in " + projDir.string() + ": too large to read");
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Project> Project::LoadFromFileUnguarded(const std::filesystem::path& projDir) {
     const auto infoPath = projDir / AppSettings::projectInfoFileName;
-    auto text = ReadFileText(infoPath);  // none when missing or not a file
-    if (!text) return nullptr;
+    std::string why;
+    auto text = ReadFileTextAtMost(infoPath, AppSettings::maxDescriptionBytes, &why);
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(infoPath, ec).type() != std::filesystem::file_type::not_found)
+            Log::Warning("Skipping the project in " + projDir.string() + ": cannot read " + infoPath.string() + ": " +
+                         why + " (damaged)");
+        return nullptr;
+    }
     auto doc = StoredDocument::Parse(std::move(*text), infoPath.string());
     if (!doc) return nullptr;
     auto project = Read(doc->root());
@@ -131,6 +196,9 @@ std::shared_ptr<Project> Project::LoadFromFile(const std::filesystem::path& proj
         project->ChangeId(dirName);
         project->AssignFramesToThisProject();
     }
+    // A trash left by a crash: what the description still names goes back.
+    project->trash().Settle([&](const std::string& name) { return project->NamesFile(name); });
+    project->RememberSavedState(true);
     return project;
 }
 

@@ -1,5 +1,7 @@
 #include "model/StatsData.h"
 
+#include <limits>
+
 #include "BuildInfo.h"
 #include "platform/os/Clock.h"
 #include "platform/serialization/StoredReader.h"
@@ -16,7 +18,11 @@ void StatsData::MarkStoreAsSeen() { m_lastVersionStoreSeen = CurrentVersion(); }
 
 bool StatsData::WasGreenscreenShownRecently() const {
     // Both sides are file times (UTC based), so the span is the same in any zone.
-    const int64_t span = Clock::UtcNowFileTime() - m_greenscreenLastShownFileTime;
+    // A stored time from a hostile file saturates instead of overflowing.
+    int64_t span = 0;
+    if (__builtin_sub_overflow(Clock::UtcNowFileTime(), m_greenscreenLastShownFileTime, &span))
+        span = m_greenscreenLastShownFileTime < 0 ? std::numeric_limits<int64_t>::max()
+                                                  : std::numeric_limits<int64_t>::min();
     return span < Clock::kTicksPerDay;
 }
 

@@ -130,6 +130,12 @@ TEST_F(ListCommand, UnreadableDataDirectoryIsExitCode2) {
     auto r = RunClayvoxen(sandbox.path(), list);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(ReadAll(sandbox.path() / "stderr.txt").find("not a directory"), std::string::npos);
+    // A symbolic-link loop is no empty library either.
+    std::filesystem::remove(data);
+    std::filesystem::create_symlink(data, data);
+    r = RunClayvoxen(sandbox.path(), list);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(ReadAll(sandbox.path() / "stderr.txt").find("Too many levels of symbolic links"), std::string::npos);
 }
 
 TEST_F(ListCommand, HelpVersionAndBadUsage) {

@@ -6,6 +6,7 @@
 
 #include "model/ALRUCache.h"
 #include "platform/image/Picture.h"
+#include "platform/os/Clock.h"
 
 namespace cvx {
 namespace {
@@ -59,6 +60,29 @@ TEST(ALRUCache, EvictsTheLeastRecentlyUsed) {
     // An evicted key loads again.
     EXPECT_TRUE(cache.GetOrLoad("b1"));
     EXPECT_EQ(cache.loads["b1"], 2);
+}
+
+// Every clock the app has stands still: recency must still order the
+// entries, each eviction taking exactly the least recently used.
+TEST(ALRUCache, KeepsTheOrderWhileTheClockStandsStill) {
+    Clock::SetTestUtcTicks(Clock::kTicksAtUnixEpoch);
+    Clock::SetTestMonotonicSeconds(5.0);
+    PictureCache cache;
+    cache.isFull = [](size_t count) { return count > 3; };
+    for (const char* key : {"k0", "k1", "k2"}) cache.GetOrLoad(key);
+    const struct {
+        const char* hit;
+        const char* load;
+        const char* evicted;
+    } steps[] = {{"k0", "k3", "k1"}, {"k2", "k4", "k0"}, {"k4", "k5", "k3"}, {"k2", "k6", "k4"}};
+    for (const auto& s : steps) {
+        cache.GetOrLoad(s.hit);
+        cache.GetOrLoad(s.load);
+        EXPECT_FALSE(cache.Contains(s.evicted)) << s.load;
+        EXPECT_EQ(cache.count(), 3u);
+    }
+    Clock::SetTestUtcTicks(std::nullopt);
+    Clock::SetTestMonotonicSeconds(std::nullopt);
 }
 
 TEST(ALRUCache, AFailedLoadIsCachedAsNoneUntilEvicted) {

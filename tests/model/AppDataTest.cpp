@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "common/Pictures.h"
 #include "common/TempDataDir.h"
@@ -116,6 +119,20 @@ TEST(AppData, Version2MigrationSkipsAHostileProjectAndStillFinishes) {
     EXPECT_EQ(StoredDocument::Parse(*ReadFileText(AppData::filePath()))->root().Int("dataVersion"), 3);
 }
 
+TEST(AppData, Version2MigrationKeepsTheFirstOfTwoProjectsWithOneId) {
+    TempDataDir dir;
+    std::string appdata = "{\"$id\":0,\"$type\":\"0|AppData\",\"m_projects\":{\"$id\":1,\"$type\":\"1|L\",\"$rlength\":2,\"$rcontent\":[";
+    appdata += StoredProject("same", 3, 0, "\"$id\":10,\"$type\":\"2|Project\"") + "," +
+               StoredProject("same", 1, 0, "\"$id\":11,\"$type\":2") + "]},\"dataVersion\":2}";
+    WriteText(AppData::filePath(), appdata);
+    LogCapture log;
+    AppData& data = AppData::instance();
+    ASSERT_EQ(data.projects().size(), 1u);
+    EXPECT_EQ(data.projects()[0]->frameCount(), 3);
+    EXPECT_EQ(Project::LoadFromFile(dir.projects() / "same")->frameCount(), 3);
+    EXPECT_TRUE(log.Contains("Skipping a second stored project with id same"));
+}
+
 TEST(AppData, UnsupportedOrTornFilesGiveDefaultsButProjectsAreStillFound) {
     const struct {
         const char* text;
@@ -167,6 +184,122 @@ TEST(AppData, ListsProjectsByLastEditAndSkipsScratchHostileAndDuplicateDirectori
     // The copy's files resolve into its own directory.
     EXPECT_EQ(projects[3]->GetFrame(0)->GetPathForFrameAsset("img0.jpg"), dir.projects() / "copy" / "img0.jpg");
     EXPECT_TRUE(std::filesystem::exists(dir.projects() / "torn" / "project.json"));  // left untouched
+}
+
+// What crashes leave behind: a deletion midway (parked in the deleted
+// area), temporaries of writes, a first save that never wrote the
+// description, an interrupted extraction.
+TEST(AppData, ALoadClearsWhatACrashLeftAndKeepsTheUsersPictures) {
+    TempDataDir dir;
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    auto stale = [&](const std::filesystem::path& p) {
+        WriteText(p, "partial");
+        std::filesystem::last_write_time(p, old);
+    };
+    WriteText(dir.projects() / "kept" / "project.json", StoredProject("kept", 1));
+    WriteText(dir.projects() / "kept" / "img0.jpg", "picture");
+    stale(dir.projects() / "kept" / ".project.json.tmp-Ab12Cd");
+    stale(dir.projects() / "kept" / ".img1.jpg.tmp-Zz9900");
+    stale(dir.path() / ".appdata.tmp-q1w2e3");
+    WriteText(dir.projects() / "kept" / ".img2.jpg.tmp-x1y2z3", "a write of this process");
+    WriteText(dir.path() / ".deleted" / "some-guid" / "img0.jpg", "half deleted");
+    WriteText(dir.projects() / "first-save" / "shot.jpg", "the only copy");
+    stale(dir.projects() / "first-save" / ".project.json.tmp-r4t5y6");
+    std::filesystem::create_directories(dir.projects() / "nothing-saved");
+    stale(dir.projects() / "nothing-saved" / ".pic.jpg.tmp-000000");
+    WriteText(dir.projects() / ".tempforextraction.partial-a1b2c3" / "project.json", StoredProject("x", 1));
+    WriteText(dir.projects() / ".hidden" / "project.json", StoredProject("hidden", 1));
+
+    LogCapture log;
+    auto& projects = AppData::instance().projects();
+    ASSERT_EQ(projects.size(), 1u);
+    EXPECT_EQ(projects[0]->id(), "kept");
+    const auto kept = dir.projects() / "kept";
+    EXPECT_FALSE(std::filesystem::exists(kept / ".project.json.tmp-Ab12Cd"));
+    EXPECT_FALSE(std::filesystem::exists(kept / ".img1.jpg.tmp-Zz9900"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / ".appdata.tmp-q1w2e3"));
+    EXPECT_TRUE(std::filesystem::exists(kept / ".img2.jpg.tmp-x1y2z3"));  // newer than the process
+    EXPECT_TRUE(std::filesystem::exists(kept / "img0.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / ".deleted"));
+    EXPECT_FALSE(std::filesystem::exists(dir.projects() / "first-save"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "recovered" / "first-save" / "shot.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "recovered" / "first-save" / ".project.json.tmp-r4t5y6"));
+    EXPECT_TRUE(log.Contains("first-save had no description"));
+    EXPECT_FALSE(std::filesystem::exists(dir.projects() / "nothing-saved"));
+    EXPECT_FALSE(std::filesystem::exists(dir.projects() / ".tempforextraction.partial-a1b2c3"));
+    EXPECT_TRUE(std::filesystem::exists(dir.projects() / ".hidden" / "project.json"));  // not ours to judge
+
+    // A second folder of the same name recovers beside the first.
+    WriteText(dir.projects() / "first-save" / "again.jpg", "x");
+    AppData::instance().ReloadAllProjects();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "recovered" / "first-save-2" / "again.jpg"));
+}
+
+TEST(AppData, DeletingAProjectTakesItOutOfTheLibraryInOneRename) {
+    TempDataDir dir;
+    AppData& data = AppData::instance();
+    auto p = std::make_shared<Project>();
+    ASSERT_TRUE(p->InsertNewFrame(CameraFrame{test::GradientPicture(32, 16), {}, {}}, -1));
+    ASSERT_TRUE(data.SaveProject(p));
+    // The deleted area is in the way: nothing changes, and false says so.
+    WriteText(dir.path() / ".deleted", "a file");
+    LogCapture log;
+    EXPECT_FALSE(data.DeleteProject(p, true));
+    EXPECT_EQ(data.projects().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(p->infoFilePath()));
+    std::filesystem::remove(dir.path() / ".deleted");
+    EXPECT_TRUE(data.DeleteProject(p, true));
+    EXPECT_TRUE(data.projects().empty());
+    EXPECT_FALSE(std::filesystem::exists(p->runtimeProjectPath()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / ".deleted"));
+}
+
+// A description that is huge, not a file, or out of reach: the load goes
+// on with the other projects, quickly and without blocking, and a warning
+// names the path.
+TEST(AppData, HostileDescriptionsAreSkippedWithAWarningNamingThem) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& projectDir)> make;
+    } cases[] = {
+        {"sparse 64 GB", [](const fs::path& d) {
+             fs::create_directories(d);
+             std::ofstream(d / "project.json") << "{";
+             fs::resize_file(d / "project.json", 64ull << 30);
+         }},
+        {"FIFO", [](const fs::path& d) {
+             fs::create_directories(d);
+             ASSERT_EQ(::mkfifo((d / "project.json").c_str(), 0644), 0);
+         }},
+        {"directory", [](const fs::path& d) { fs::create_directories(d / "project.json"); }},
+        {"link loop", [](const fs::path& d) {
+             fs::create_directories(d);
+             fs::create_symlink(d / "project.json", d / "project.json");
+         }},
+        {"folder link loop", [](const fs::path& d) { fs::create_symlink(d, d); }},
+    };
+    for (const auto& c : cases) {
+        TempDataDir dir;
+        WriteText(dir.projects() / "kept" / "project.json", StoredProject("kept", 1));
+        const fs::path hostile = dir.projects() / "hostile";
+        c.make(hostile);
+        LogCapture log;
+        const auto& projects = AppData::instance().projects();
+        ASSERT_EQ(projects.size(), 1u) << c.name;
+        EXPECT_EQ(projects[0]->id(), "kept") << c.name;
+        EXPECT_TRUE(log.Contains(hostile.string())) << c.name;
+    }
+}
+
+TEST(AppData, AnAppDataFileThatIsNoFileGivesDefaultsWithoutBlocking) {
+    TempDataDir dir;
+    ASSERT_EQ(::mkfifo(AppData::filePath().c_str(), 0644), 0);
+    WriteText(dir.projects() / "kept" / "project.json", StoredProject("kept", 1));
+    LogCapture log;
+    EXPECT_EQ(AppData::instance().projects().size(), 1u);
+    EXPECT_TRUE(log.Contains("not a regular file"));
+    EXPECT_EQ(AppData::instance().frameQuality(), EFrameQuality::Normal);
 }
 
 TEST(AppData, SaveProjectListsAtTheFirstFrameAndDropsTheEmptiedProject) {
@@ -266,6 +399,18 @@ TEST(StatsData, GreenscreenHintCountsOncePerDayAndStopsAfterFourDaysOrUse) {
     fresh.GreenscreenUsed();
     EXPECT_FALSE(fresh.CanShowGreenscreenHint());
     Clock::SetTestUtcTicks(std::nullopt);
+}
+
+// Stored times from a hostile file: the span saturates (no overflow) and a
+// time far in the past lets the hint show.
+TEST(StatsData, ExtremeStoredHintTimesSaturate) {
+    for (const char* stored : {"-9223372036854775808", "-9223372036854775807", "9223372036854775807"}) {
+        auto doc = StoredDocument::Parse(std::string("{\"m_greenscreenLastShownFileTime\":") + stored + "}");
+        ASSERT_TRUE(doc);
+        const StatsData s = StatsData::Read(doc->root());
+        const bool future = stored[0] != '-';
+        EXPECT_EQ(s.CanShowGreenscreenHint(), !future) << stored;
+    }
 }
 
 TEST(StatsData, VersionFlagsCompareWithTheCurrentVersion) {

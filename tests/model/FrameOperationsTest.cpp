@@ -166,6 +166,8 @@ TEST(GenerateThumbnail, HalvesUntilThePixelCountFits) {
         {640, 480, 256, 160, 120},   {1280, 720, 256, 320, 180},  {256, 256, 256, 256, 256},
         {257, 256, 256, 128, 128},   {70000, 1, 256, 35000, 1},   {4096, 3, 16, 512, 1},
         {5, 3, 1, 1, 1},             {4, 4, 0, 1, 1},
+        // Edges whose square passes 32 bits: the count is 64-bit.
+        {46341, 1, 46341, 46341, 1}, {100000, 2, 65536, 100000, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.maxEdge));

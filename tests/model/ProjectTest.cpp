@@ -4,7 +4,9 @@
 
 #include "common/Pictures.h"
 #include "common/TempDataDir.h"
+#include "common/WriteBudget.h"
 #include "model/Project.h"
+#include "platform/audio/WavCodec.h"
 #include "platform/os/Files.h"
 #include "platform/os/Log.h"
 
@@ -38,6 +40,15 @@ struct Shot {
     bool Exists(const std::string& name) const { return std::filesystem::exists(project->runtimeProjectPath() / name); }
     bool PicturesExist(int i) const { return Exists(ids[static_cast<size_t>(i)]); }
 };
+
+// Image and sound of every frame, strip then clipboard.
+std::vector<std::string> Snapshot(const Project& p) {
+    std::vector<std::string> out;
+    for (const auto& f : p.frames()) out.push_back(f->imageId() + "|" + f->soundId().value_or(""));
+    out.push_back("--");
+    for (const auto& f : p.clipboard()) out.push_back(f->imageId() + "|" + f->soundId().value_or(""));
+    return out;
+}
 
 std::vector<std::string> Names(std::initializer_list<int> idx) {
     std::vector<std::string> out;
@@ -185,6 +196,108 @@ TEST(Project, AFailedSoundWriteKeepsTheOldSound) {
     EXPECT_FALSE(p.SaveSound(CreateAudioClip("bad", 10, 0, 44100)));  // no channels: cannot encode
     EXPECT_EQ(p.GetFrame(0)->soundId(), old);
     EXPECT_TRUE(shot.Exists(old));
+}
+
+// Everything the strip and clipboard name, sorted: what must exist on disk.
+std::vector<std::string> NamedFiles(const Project& p) {
+    std::vector<std::string> out;
+    for (const auto& list : {p.frames(), p.clipboard()})
+        for (const auto& f : list) {
+            out.push_back(f->imageId());
+            if (f->hasSound()) out.push_back(*f->soundId());
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The description fails to save on a full disk: the operation says so, the
+// project in memory is the one on disk, and no file is lost or left over.
+TEST(Project, AFailedSaveLeavesTheProjectAsOnDisk) {
+    const CameraFrame capture{GradientPicture(32, 16, 9), {}, {}};
+    uint64_t pictureBytes = 0;
+    {
+        TempDataDir dir;
+        Project probe;
+        auto f = probe.InsertNewFrame(capture, -1);
+        ASSERT_TRUE(f);
+        pictureBytes = std::filesystem::file_size(probe.runtimeProjectPath() / f->imageId());
+    }
+    const uint64_t wavBytes = EncodeWav(*ToneClip(441))->size();
+    struct Case {
+        const char* name;
+        uint64_t budget;  // lets the operation's new files through, not the description
+        std::function<bool(Project&)> op;
+    };
+    const Case cases[] = {
+        {"DeleteFrames", 0, [](Project& p) { return p.DeleteFrames({1, 2}); }},
+        {"InsertFrameCopies", 0, [](Project& p) { return !p.InsertFrameCopies({0, 1}, 3).empty(); }},
+        {"InsertNewFrame", pictureBytes, [&](Project& p) { return p.InsertNewFrame(capture, 1) != nullptr; }},
+        {"SetSoundToFrame", wavBytes, [](Project& p) { return p.SetSoundToFrame(1, ToneClip(441)); }},
+        {"moves, then a save",
+         0, [](Project& p) {
+             p.MoveFrames(0, 1, 2);
+             p.DeleteSound(1, true);
+             p.MoveFramesToClipboard({0, 0});
+             return AppData::instance().SaveProject(AppData::instance().projects().back());
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDataDir dir;
+        Shot shot(4);
+        auto& p = *shot.project;
+        ASSERT_TRUE(p.SetSoundToFrame(1, ToneClip(100)));
+        AppData::instance().ReloadAllProjects();
+        ASSERT_EQ(AppData::instance().projects().size(), 1u);
+        // The moves case works on the listed instance; the others on the shot's.
+        Project& target = std::string(c.name).starts_with("moves") ? *AppData::instance().projects().back() : p;
+        const auto order = Snapshot(target);
+        const auto files = FilesIn(target.runtimeProjectPath());
+        LogCapture log;
+        {
+            test::ScopedWriteBudget full(c.budget);
+            EXPECT_FALSE(c.op(target)) << c.name;
+        }
+        EXPECT_NE(target.lastError().find("No space left on device"), std::string::npos) << c.name;
+        EXPECT_EQ(Snapshot(target), order) << c.name;
+        EXPECT_EQ(FilesIn(target.runtimeProjectPath()), files) << c.name;
+        auto reloaded = Project::LoadFromFile(target.runtimeProjectPath());
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(Snapshot(*reloaded), order) << c.name;
+        // Works again once there is room.
+        EXPECT_TRUE(c.op(target)) << c.name;
+        EXPECT_TRUE(target.lastError().empty());
+        for (const auto& name : NamedFiles(target)) EXPECT_TRUE(std::filesystem::exists(target.runtimeProjectPath() / name)) << c.name << " " << name;
+        EXPECT_FALSE(std::filesystem::exists(target.trash().folder())) << c.name;
+    }
+}
+
+// A kill after files went to the trash but before the description was
+// saved: the next load takes back what the description still names.
+TEST(Project, ALoadTakesBackTrashedFilesTheDescriptionStillNames) {
+    TempDataDir dir;
+    Shot shot(3);
+    auto& p = *shot.project;
+    ASSERT_TRUE(p.SetSoundToFrame(0, ToneClip(441)));
+    const std::string sound = *p.GetFrame(0)->soundId();
+    ASSERT_TRUE(p.trash().Put(shot.ids[0]));
+    ASSERT_TRUE(p.trash().Put(sound));
+    std::ofstream(p.runtimeProjectPath() / "stale.jpg") << "x";
+    ASSERT_TRUE(p.trash().Put("stale.jpg"));
+    auto reloaded = Project::LoadFromFile(p.runtimeProjectPath());
+    ASSERT_TRUE(reloaded);
+    EXPECT_TRUE(shot.PicturesExist(0));
+    EXPECT_TRUE(shot.Exists(sound));
+    EXPECT_FALSE(shot.Exists("stale.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(p.trash().folder()));
+    EXPECT_TRUE(reloaded->GetFrame(0)->LoadSound());
 }
 
 TEST(Project, MovesFollowTheStripRules) {

@@ -270,6 +270,17 @@ std::vector<HostileCase> HostileCases() {
     fiveEntries.maxEntries = 5;
     ZipExtractLimits noFreeSpace;
     noFreeSpace.freeSpaceMargin = uint64_t{1} << 62;
+    std::string deep;
+    for (int i = 0; i < 1990; ++i) deep += "d/";
+    // Each central record after the first points at the first entry's
+    // local data: 40 honest-looking entries inflating one block.
+    auto shareTheFirstEntrysData = [](std::vector<uint8_t>& zip) {
+        const auto records = FindZipRecords(zip);
+        for (size_t i = 2; i < records.size(); ++i)
+            for (int b = 0; b < 4; ++b) zip[records[i].central + 42 + b] = zip[records[1].central + 42 + b];
+    };
+    std::vector<FixtureEntry> sharing = {{"good.txt", "fine"}};
+    for (int i = 0; i < 40; ++i) sharing.push_back({"part" + std::to_string(i) + ".bin", std::string(1 << 16, 'z')});
 
     std::vector<HostileCase> cases = {
         {"EmptyName", AfterGoodEntry({"", "x"}), "name is empty"},
@@ -310,6 +321,12 @@ std::vector<HostileCase> HostileCases() {
         {"DeclaredSizeOverTheCap", Entries({{"good.txt", "fine"}, {"big.bin", std::string(5000, 'z')}}),
          "declare more than the limit of 4096 bytes", WithMaxBytes(4096)},
         {"OverTheFreeSpace", Entries({{"a.txt", "x"}}), "free disk space", noFreeSpace},
+        {"FoldersCountAsEntries", Entries({{"a/b/c/d/e/f.txt", "x"}}), "folders they imply are more than the limit of 5",
+         fiveEntries},
+        {"DeepFolders", Entries({{deep + "f.txt", "x"}, {deep + "g.txt", "x"}}), "nested deeper than the limit of 32"},
+        {"JustTooDeep", Entries({{"1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17/18/19/20/21/22/23/24/25/26/27/28/29/30/31/32/f", "x"}}),
+         "nested deeper"},
+        {"OverlappingEntries", Patched(sharing, shareTheFirstEntrysData), "overlap"},
         // Declares 100 bytes, inflates to 16 MiB: counted while inflating,
         // refused long before the cap of 1 MiB would be written.
         {"BombWithLyingSizes",
@@ -378,6 +395,11 @@ TEST(ZipArchive, LimitsAllowWhatFitsExactly) {
     limits.maxEntries = 3;
     limits.maxTotalBytes = 5;
     auto status = ExtractZip(archive, scratch.path() / "out", limits);
+    EXPECT_TRUE(status.ok()) << status.message();
+    // One entry and the two folders it implies; exactly the depth limit.
+    WriteZip(archive, {{"a/b/c", "x"}});
+    limits.maxDepth = 3;
+    status = ExtractZip(archive, scratch.path() / "out2", limits);
     EXPECT_TRUE(status.ok()) << status.message();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/archive/DurableFiles.h"
 #include "platform/archive/ZipExtractPlan.h"
 #include "platform/archive/ZipHandles.h"
+#include "platform/archive/ZipOverlap.h"
 
 namespace cvx {
 
@@ -64,15 +65,21 @@ private:
         return Fail("entry " + QuoteEntryName(entry.name), why);
     }
 
+    // Iterative: the missing folders are collected up to the first one
+    // that exists, then made from the top down.
     ArchiveStatus MakeDirectories(const fs::path& directory, const PlannedEntry& entry) {
-        if (m_directories.count(directory)) return {};
-        if (directory == directory.parent_path()) return Fail(entry, "lies outside the target");
-        if (auto made = MakeDirectories(directory.parent_path(), entry); !made) return made;
-        // The scratch directory is new and only holds what we made, so no
-        // link can redirect this.
-        if (::mkdir(directory.c_str(), 0755) != 0)
-            return Fail(entry, "cannot create directory: " + SystemErrorText(errno));
-        m_directories.insert(directory);
+        std::vector<fs::path> missing;
+        for (fs::path d = directory; !m_directories.count(d); d = d.parent_path()) {
+            if (d == d.parent_path()) return Fail(entry, "lies outside the target");
+            missing.push_back(d);
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            // The scratch directory is new and only holds what we made, so
+            // no link can redirect this.
+            if (::mkdir(it->c_str(), 0755) != 0)
+                return Fail(entry, "cannot create directory: " + SystemErrorText(errno));
+            m_directories.insert(*it);
+        }
         return {};
     }
 
@@ -184,8 +191,9 @@ ArchiveStatus ExtractZip(const fs::path& archive, const fs::path& givenTarget, c
     auto opened = OpenZipForReading(archive);
     if (!opened) return opened.status();
     zip_t* zip = opened.value().get();
-    auto plan = PlanExtraction(zip, archive, limits.maxEntries);
+    auto plan = PlanExtraction(zip, archive, limits.maxEntries, limits.maxDepth);
     if (!plan) return plan.status();
+    if (auto apart = CheckEntriesDoNotOverlap(archive); !apart) return apart;
 
     auto budget = MakeBudget(parent, limits);
     if (!budget) return budget.status();

@@ -6,8 +6,10 @@
 // other special entries (by the Unix mode in the external attributes) are
 // refused; so are encrypted entries, unsupported methods, a name given twice
 // and a name that is both a file and a directory. Directory entries ("a/")
-// are created; nested paths are accepted and their directories created.
-// The declared sizes together must fit the byte budget; and since declared
+// are created; nested paths are accepted and their directories created, up
+// to a depth limit, the folders they imply counting against the entry limit.
+// Entries whose stored bytes overlap are refused. The declared sizes
+// together must fit the byte budget; and since declared
 // sizes can lie, the bytes are counted while inflating: an entry that
 // inflates past its declared size is refused at once (a zip bomb stops
 // within its first chunk), and one that falls short is refused too. CRC
@@ -26,7 +28,10 @@
 namespace cvx {
 
 struct ZipExtractLimits {
+    // Entries and the folders their paths imply, counted together.
     uint64_t maxEntries = 100'000;
+    // Path components of an entry, the file's own name included.
+    uint64_t maxDepth = 32;
     // Inflated bytes of all entries together. The budget is further capped
     // by the free space of the target's file system less `freeSpaceMargin`.
     uint64_t maxTotalBytes = uint64_t{16} << 30;

@@ -59,12 +59,16 @@ public:
 
 private:
     std::unordered_map<std::string, Kind> m_kinds;
+
+public:
+    // Every path recorded: entries and the folders they imply.
+    size_t size() const { return m_kinds.size(); }
 };
 
 }  // namespace
 
 ArchiveResult<std::vector<PlannedEntry>> PlanExtraction(zip_t* zip, const std::filesystem::path& archive,
-                                                        uint64_t maxEntries) {
+                                                        uint64_t maxEntries, uint64_t maxDepth) {
     const std::string where = "cannot extract " + archive.string() + ": ";
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     if (count < 0) return ArchiveError{where + ZipErrorText(zip_get_error(zip))};
@@ -113,7 +117,13 @@ ArchiveResult<std::vector<PlannedEntry>> PlanExtraction(zip_t* zip, const std::f
                 return refuse("uses an unsupported compression method");
             entry.declaredSize = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         }
+        // Depth first: it bounds what one entry adds to the table.
+        if (static_cast<uint64_t>(std::count(entry.path.begin(), entry.path.end(), '/')) + 1 > maxDepth)
+            return refuse("is nested deeper than the limit of " + std::to_string(maxDepth) + " folders");
         if (auto problem = paths.Add(entry.path, entry.directory)) return refuse(*problem);
+        if (paths.size() > maxEntries)
+            return ArchiveError{where + "its entries and the folders they imply are more than the limit of " +
+                                std::to_string(maxEntries)};
         plan.push_back(std::move(entry));
     }
     return plan;

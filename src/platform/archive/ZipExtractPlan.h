@@ -21,7 +21,9 @@ struct PlannedEntry {
     uint64_t declaredSize = 0;
 };
 
+// `maxEntries` counts the entries and the folders their paths imply;
+// `maxDepth` caps the path components of one entry.
 ArchiveResult<std::vector<PlannedEntry>> PlanExtraction(zip_t* zip, const std::filesystem::path& archive,
-                                                        uint64_t maxEntries);
+                                                        uint64_t maxEntries, uint64_t maxDepth);
 
 }  // namespace cvx::zipdetail

@@ -23,6 +23,9 @@ ArchiveResult<ZipPtr> OpenZipForReading(const std::filesystem::path& archive) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_file_create(archive.c_str(), 0, -1, &error);
+    // Not with libzip's consistency check: it refuses valid streamed
+    // archives (sizes in data descriptors). Overlapping entries are found by
+    // our own check (ZipOverlap.h) instead.
     zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (!zip) {
         if (source) zip_source_free(source);

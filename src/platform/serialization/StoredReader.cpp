@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/core/Utf8.h"
 #include "platform/os/Log.h"
@@ -295,7 +296,7 @@ private:
             if (!info.hasLength || info.declaredLength != static_cast<int64_t>(node.itemCount))
                 return FailNode("list length does not match its content");
         }
-        if (node.id >= 0) m_complete.emplace_back(node.id, n);
+        if (node.id >= 0) m_complete.insert_or_assign(node.id, n);
         return n;
     }
 
@@ -330,18 +331,17 @@ private:
         int64_t id = -1;
         auto r = std::from_chars(num.data(), num.data() + num.size(), id);
         if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return;
-        for (auto it = m_complete.rbegin(); it != m_complete.rend(); ++it)
-            if (it->first == id) {
-                m_doc.m_references.emplace_back(stringNode, it->second);
-                return;
-            }
+        // The latest finished object with that id, found in constant time:
+        // a file of many references must not take quadratic time.
+        auto it = m_complete.find(id);
+        if (it != m_complete.end()) m_doc.m_references.emplace_back(stringNode, it->second);
     }
 
     // Working stacks, kept per thread so that parsing many files reuses them.
     struct Scratch {
         std::vector<StoredEntry> entries;
         std::vector<uint32_t> items;
-        std::vector<std::pair<int64_t, uint32_t>> complete;  // finished objects with an id
+        std::unordered_map<int64_t, uint32_t> complete;  // finished objects by id
     };
     static Scratch& TheScratch() {
         thread_local Scratch scratch;
@@ -355,7 +355,7 @@ private:
     Scratch& m_scratch;
     std::vector<StoredEntry>& m_entryStack = m_scratch.entries;
     std::vector<uint32_t>& m_itemStack = m_scratch.items;
-    std::vector<std::pair<int64_t, uint32_t>>& m_complete = m_scratch.complete;
+    std::unordered_map<int64_t, uint32_t>& m_complete = m_scratch.complete;
 };
 
 std::optional<StoredDocument> StoredDocument::Parse(std::string text, std::string_view what) {
