@@ -94,6 +94,8 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene& activeScene();
     Scene& persistentScene() { return *m_persistent; }
+    // A load asked for and not yet activated.
+    bool sceneLoadPending() const { return m_pendingLoad != nullptr; }
     void DontDestroyOnLoad(GameObject* object);
 
     // Templates: named builder functions; an instance is made under a
