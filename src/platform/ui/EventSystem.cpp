@@ -59,8 +59,8 @@ void EventSystem::InjectPointerLeave(int id) { m_queue.push_back({Input::Kind::L
 void EventSystem::InjectScroll(Vec2 p, Vec2 delta, int id) {
     m_queue.push_back({Input::Kind::Scroll, p, delta, id, 0, {}});
 }
-void EventSystem::InjectKey(std::string key, uint32_t modifiers) {
-    m_queue.push_back({Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key)});
+void EventSystem::InjectKey(std::string key, uint32_t modifiers, bool repeat) {
+    m_queue.push_back({Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key), repeat});
 }
 void EventSystem::InjectText(std::string text) {
     m_queue.push_back({Input::Kind::Text, {}, {}, kMouseLeft, 0, std::move(text)});
@@ -195,9 +195,9 @@ void EventSystem::Dispatch(const Input& in) {
             break;
         }
         case Input::Kind::Key: {
-            KeyEventData k{in.text, in.modifiers, {}, false};
+            KeyEventData k{in.text, in.modifiers, {}, false, in.repeat};
             ExecuteEvents::Execute<IKeyHandler>(m_selected.get(), [&](IKeyHandler& h) { h.OnKey(k); });
-            if (!k.used && k.key == "Escape") BackKey::Broadcast();
+            if (!k.used && !k.repeat && k.key == "Escape") BackKey::Broadcast();
             break;
         }
         case Input::Kind::Text: {
