@@ -46,8 +46,9 @@ const char* kUsage =
     "                       webcam, the studio scene when there is none\n"
     "  --verbose            print informational log lines on stderr\n"
     "  --screenshot FILE.png [--frames N] [--size WxH]\n"
-    "                       run N frames (default 1) headless at 1280x720 (or WxH)\n"
-    "                       and write what the window would show\n"
+    "                       run N frames headless at 1280x720 (or WxH) and write\n"
+    "                       what the window would show (default: until the first\n"
+    "                       screen has been drawn)\n"
     "  --script FILE [--size WxH]\n"
     "                       run the app headless on a 60 fps clock, driven by the\n"
     "                       commands in FILE ('-' for standard input), one a line:\n"
@@ -72,7 +73,7 @@ int RunCommandLine(int argc, char** argv) {
     bool verbose = false;
     std::string screenshot;
     std::string scriptFile;
-    int frames = 1, width = 1280, height = 720;
+    int frames = 0, width = 1280, height = 720;  // 0: until the first screen is drawn
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {

@@ -58,9 +58,19 @@ int RunScreenshot(const std::filesystem::path& file, int frames, int width, int 
     RenderSurface::SetCurrent(surface.get());
     StartAppWorld();
     Picture shot;
-    for (int i = 0; i < std::max(1, frames); ++i) {
+    Engine& engine = Engine::Instance();
+    auto step = [&] {
         clock->Advance(1.0 / 60.0);
-        Engine::Instance().Step();
+        engine.Step();
+    };
+    if (frames > 0) {
+        for (int i = 0; i < frames; ++i) step();
+    } else {
+        // Until the first screen has been drawn once: its load activates at
+        // the end of a frame, the next frame draws it.
+        step();
+        for (int i = 0; i < 600 && engine.sceneLoadPending(); ++i) step();
+        step();
     }
     shot = surface->ReadPixels();
     StopAppWorld();

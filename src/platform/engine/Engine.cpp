@@ -30,8 +30,16 @@ Engine::Engine() : m_active(std::make_unique<Scene>("Untitled")), m_persistent(s
 Engine::~Engine() {
     g_tearingDown = true;
     // Scenes go first, while the engine can still take the unregistrations.
-    for (Scene* scene : {m_active.get(), m_persistent.get()})
-        for (auto& root : scene->m_roots) root->RunDestroyCallbacks();
+    // Destroy callbacks of one scene may add roots to the other: go round
+    // until both are quiet.
+    for (int round = 0; round < 8; ++round) {
+        const bool active = RunSceneDestroyCallbacks(*m_active);
+        const bool persistent = RunSceneDestroyCallbacks(*m_persistent);
+        bool quiet = active && persistent;
+        for (Scene* scene : {m_active.get(), m_persistent.get()})
+            for (auto& root : scene->m_roots) quiet = quiet && root->m_destroying;
+        if (quiet) break;
+    }
     m_active.reset();
     m_persistent.reset();
     RoutineScheduler::Reset();
@@ -71,7 +79,24 @@ void Engine::ScheduleStart(Component* c) {
 
 void Engine::EndBuild(GameObject* root) {
     if (m_buildDepth > 0) --m_buildDepth;
-    if (m_buildDepth == 0 && root && root->activeInHierarchy()) root->PropagateActivation(true);
+    if (m_buildDepth > 0) return;
+    if (root && root->activeInHierarchy()) root->PropagateActivation(true);
+    WakeBuiltComponents();
+}
+
+void Engine::WakeBuiltComponents() {
+    // The build's own tree woke already; this catches what was made during
+    // the build elsewhere (a service that moved itself to the persistent
+    // scene). Waking may build again: take the list in rounds.
+    while (!m_builtComponents.empty()) {
+        auto batch = std::move(m_builtComponents);
+        m_builtComponents.clear();
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->m_awoken || c->m_destroyRequested || c->m_destroying) continue;
+            if (c->m_gameObject->activeInHierarchy()) c->m_gameObject->PropagateActivation(true);
+        }
+    }
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -87,11 +112,33 @@ void Engine::Destroy(Component* component) {
 }
 
 void Engine::DestroySubtreeNow(GameObject* object) {
+    // Already on its way out: whoever began that destroy frees it.
+    if (object->m_destroying) return;
+    const ObjectHandle handle = object->handle();
     object->m_destroyRequested = true;
     object->RunDestroyCallbacks();
-    if (!ObjectRegistry::Resolve(object->handle())) return;  // a callback destroyed it already
+    if (!ObjectRegistry::Resolve(handle)) return;  // a callback destroyed it (or a parent) already
     auto owned = object->DetachFromParent();
     owned.reset();
+}
+
+bool Engine::RunSceneDestroyCallbacks(Scene& scene) {
+    std::vector<Ref<GameObject>> roots;
+    for (int round = 0; round < 8; ++round) {
+        roots.clear();
+        for (const auto& root : scene.m_roots)
+            if (!root->m_destroying) roots.emplace_back(root.get());
+        if (roots.empty()) return true;
+        for (const Ref<GameObject>& ref : roots) {
+            GameObject* root = ref.get();
+            // Moved away or destroyed by an earlier root's callbacks.
+            if (!root || root->m_destroying || root->m_parent || root->m_scene != &scene) continue;
+            root->m_destroyRequested = true;
+            root->RunDestroyCallbacks();
+        }
+    }
+    Log::Warning("Destroy callbacks kept adding objects to scene '" + scene.name() + "'");
+    return false;
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
@@ -99,7 +146,8 @@ void Engine::DestroyImmediate(GameObject* object) {
 }
 
 void Engine::DestroyImmediate(Component* c) {
-    if (!c) return;
+    if (!c || c->m_destroying) return;
+    c->m_destroying = true;
     c->m_destroyRequested = true;
     if (c->m_enabledCalled) {
         c->m_enabledCalled = false;
@@ -143,7 +191,7 @@ void Engine::FlushDestroys() {
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     while (object->m_parent) object = object->m_parent;  // the whole root moves
-    if (object->m_scene == m_persistent.get()) return;
+    if (object->m_scene == m_persistent.get() || object->m_destroying) return;
     if (auto owned = object->DetachFromParent()) m_persistent->Adopt(std::move(owned));
 }
 
@@ -162,6 +210,10 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     }
     auto op = std::make_shared<AsyncOperation>();
     op->m_scene = name;
+    if (m_pendingLoad) {
+        m_pendingLoad->m_done = true;
+        m_pendingLoad->m_superseded = true;
+    }
     m_pendingLoad = op;
     return op;
 }
@@ -176,10 +228,7 @@ void Engine::ActivatePendingScene() {
     if (!op->allowSceneActivation) return;
     m_pendingLoad.reset();
     // Unload the old scene, then build the new one.
-    for (auto& root : m_active->m_roots) {
-        root->m_destroyRequested = true;
-        root->RunDestroyCallbacks();
-    }
+    RunSceneDestroyCallbacks(*m_active);
     m_active = std::make_unique<Scene>(op->m_scene);
     FlushDestroys();
     Scene& scene = *m_active;
@@ -188,6 +237,7 @@ void Engine::ActivatePendingScene() {
     --m_buildDepth;
     for (GameObject* root : scene.GetRootGameObjects())
         if (root->activeInHierarchy()) root->PropagateActivation(true);
+    if (m_buildDepth == 0) WakeBuiltComponents();
     op->m_progress = 1.0f;
     op->m_done = true;
 }

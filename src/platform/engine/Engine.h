@@ -14,6 +14,22 @@
 //   9. drawing and present
 //  10. routines waiting for the end of the frame resume, then end-of-frame hooks
 //  11. deferred destroys take effect; a scene activation happens when allowed
+//
+// Re-entry (callbacks that reach back into the engine while it walks its
+// lists):
+// - Unloading a scene (and tearing the engine down) walks a snapshot of
+//   weak references to its roots, in rounds: roots that destroy callbacks
+//   add to the scene go with it, roots they move to the persistent scene
+//   stay, roots destroyed meanwhile are skipped.
+// - An object or component is marked as being destroyed before its first
+//   destroy callback; asking to destroy it again (from its own OnDestroy, or
+//   a child's destroying its parent) is a no-op, so each callback runs once.
+//   An object being destroyed is never moved to the persistent scene.
+// - Components added while a scene or a template is built wake when the
+//   build ends, wherever they are then (a service first asked for during a
+//   build and moved to the persistent scene included).
+// - Deactivating an object stops the routines of all its components, those
+//   already marked for a deferred destroy included.
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,11 +46,14 @@ namespace cvx {
 enum class FrameStage { Poll, Input, Tweens, Layout, BeforeRender, Render, EndOfFrame, StageCount };
 
 // The progress of an asynchronous scene load. Progress stops at 0.9 until
-// activation is allowed; the switch happens at the end of that frame.
+// activation is allowed; the switch happens at the end of that frame. A
+// later load replaces one not yet activated: the earlier operation is then
+// done and superseded (its scene never loads), so every wait on it ends.
 class AsyncOperation {
 public:
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
+    bool superseded() const { return m_superseded; }
     bool allowSceneActivation = true;
 
 private:
@@ -42,6 +61,7 @@ private:
     std::string m_scene;
     float m_progress = 0;
     bool m_done = false;
+    bool m_superseded = false;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
@@ -74,6 +94,8 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene& activeScene();
     Scene& persistentScene() { return *m_persistent; }
+    // A load asked for and not yet activated.
+    bool sceneLoadPending() const { return m_pendingLoad != nullptr; }
     void DontDestroyOnLoad(GameObject* object);
 
     // Templates: named builder functions; an instance is made under a
@@ -122,6 +144,10 @@ private:
     void FlushDestroys();
     void ActivatePendingScene();
     void DestroySubtreeNow(GameObject* object);
+    // The destroy callbacks of every root of the scene (see Re-entry above);
+    // false when callbacks kept adding roots and it gave up.
+    bool RunSceneDestroyCallbacks(Scene& scene);
+    void WakeBuiltComponents();
 
     std::unique_ptr<TweenSystem> m_tweens = std::make_unique<TweenSystem>();
     std::unique_ptr<Scene> m_active;
@@ -134,6 +160,7 @@ private:
     bool m_behavioursHaveHoles = false;
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<ObjectHandle> m_pendingDestroys;
+    std::vector<Ref<Component>> m_builtComponents;  // added during the current build
     struct Hook {
         HookId id;
         std::function<void()> fn;

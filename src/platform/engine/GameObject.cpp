@@ -37,7 +37,12 @@ void GameObject::PropagateActivation(bool nowActive) {
     // Index loops: callbacks may add components or children.
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();
-        if (c->m_destroyRequested) continue;
+        if (c->m_destroyRequested) {
+            // Awaiting its deferred destroy: no callbacks, but its routines
+            // must not run on an inactive object.
+            if (!nowActive) RoutineScheduler::StopAllOf(c->handle());
+            continue;
+        }
         if (nowActive) {
             if (!c->m_awoken) {
                 c->m_awoken = true;
@@ -59,8 +64,17 @@ void GameObject::PropagateActivation(bool nowActive) {
     }
     for (size_t i = 0; i < m_children.size(); ++i) {
         GameObject* child = m_children[i].get();
-        if (child->m_activeSelf && !child->m_destroyRequested) child->PropagateActivation(nowActive);
+        if (!child->m_activeSelf) continue;
+        if (!child->m_destroyRequested)
+            child->PropagateActivation(nowActive);
+        else if (!nowActive)
+            child->StopRoutinesBelow();
     }
+}
+
+void GameObject::StopRoutinesBelow() {
+    for (const auto& c : m_components) RoutineScheduler::StopAllOf(c->handle());
+    for (const auto& child : m_children) child->StopRoutinesBelow();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
@@ -69,7 +83,11 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     m_components.push_back(std::move(c));
     Engine& engine = Engine::Instance();
     engine.RegisterBehaviour(raw);
-    if (engine.building() || !activeInHierarchy()) return;
+    if (engine.building()) {
+        engine.m_builtComponents.emplace_back(raw);
+        return;
+    }
+    if (!activeInHierarchy()) return;
     raw->m_awoken = true;
     raw->Awake();
     if (raw->m_enabled && activeInHierarchy() && !raw->m_enabledCalled && !raw->m_destroyRequested) {
@@ -80,18 +98,43 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
 }
 
 void GameObject::RunDestroyCallbacks() {
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i].get();
-        if (c->m_enabledCalled) {
+    // Marked first: a destroy asked for from any of these callbacks is a
+    // no-op. Callbacks may add, move or destroy components and children, or
+    // destroy this object (through a parent): walk snapshots of weak
+    // references and stop once this object is gone.
+    if (m_destroying) return;
+    m_destroying = true;
+    const Ref<GameObject> self(this);
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : m_components) comps.emplace_back(c.get());
+    auto disable = [](Component* c) {
+        if (c && c->m_enabledCalled) {
             c->m_enabledCalled = false;
             c->OnDisable();
         }
+    };
+    for (const Ref<Component>& c : comps) {
+        disable(c.get());
+        if (!self) return;
     }
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->RunDestroyCallbacks();
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i].get();
+    std::vector<Ref<GameObject>> kids;
+    for (const auto& k : m_children) kids.emplace_back(k.get());
+    for (const Ref<GameObject>& k : kids) {
+        GameObject* child = k.get();
+        if (child && child->m_parent == this) child->RunDestroyCallbacks();
+        if (!self) return;
+    }
+    comps.clear();  // again, with those added meanwhile
+    for (const auto& c : m_components) comps.emplace_back(c.get());
+    for (const Ref<Component>& ref : comps) {
+        Component* c = ref.get();
+        if (!c || c->m_destroying) continue;
+        c->m_destroying = true;
+        disable(c);
+        if (!self) return;
         RoutineScheduler::StopAllOf(c->handle());
         if (c->m_awoken) c->OnDestroy();
+        if (!self) return;
     }
 }
 

@@ -98,6 +98,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     // Runs the callbacks that follow a change of activeInHierarchy.
     void PropagateActivation(bool nowActive);
+    // The routines of every component of this subtree stop.
+    void StopRoutinesBelow();
     // Disable and destroy callbacks of this subtree, children first.
     void RunDestroyCallbacks();
     std::unique_ptr<GameObject> DetachFromParent();

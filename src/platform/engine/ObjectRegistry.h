@@ -46,11 +46,16 @@ public:
     // True from the moment destruction was asked for (deferred destroys
     // take effect at the end of the frame).
     bool isDestroyRequested() const { return m_destroyRequested; }
+    // True once the destroy callbacks have begun: a second destroy is a
+    // no-op, and nothing new (routines, a move to the persistent scene)
+    // takes hold on the object.
+    bool isBeingDestroyed() const { return m_destroying; }
 
 protected:
     friend class Engine;
     friend class GameObject;
     bool m_destroyRequested = false;
+    bool m_destroying = false;
 
 private:
     ObjectHandle m_handle;

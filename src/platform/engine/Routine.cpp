@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/os/Log.h"
 
@@ -15,6 +17,15 @@ namespace {
 std::vector<std::shared_ptr<RoutineState>>& All() {
     static std::vector<std::shared_ptr<RoutineState>> all;
     return all;
+}
+
+// A routine runs only for an owner that is alive, not being destroyed and
+// on an active object; an ownerless one always may.
+bool OwnerMayRun(ObjectHandle owner) {
+    if (owner.generation == 0) return true;
+    auto* c = dynamic_cast<Component*>(ObjectRegistry::Resolve(owner));
+    return c && !c->isDestroyRequested() && !c->isBeingDestroyed() && !c->gameObject().isBeingDestroyed() &&
+           c->gameObject().activeInHierarchy();
 }
 
 // Frees a finished or cancelled routine's frame unless it is running; a
@@ -29,6 +40,11 @@ void FreeIfIdle(RoutineState& s) {
 void Resume(const std::shared_ptr<RoutineState>& keep) {
     RoutineState& s = *keep;
     if (!s.handle || s.cancelled || s.finished) return;
+    if (!OwnerMayRun(s.owner)) {
+        s.cancelled = true;
+        FreeIfIdle(s);
+        return;
+    }
     s.wait = RoutineWait::None;
     s.predicate = nullptr;
     s.running = true;
@@ -92,6 +108,13 @@ Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*thi
 
 bool Routine::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineState* self = h.promise().state;
+    if (self && (self->cancelled || !OwnerMayRun(self->owner))) {
+        // A stopped parent, or an owner gone inactive or destroyed under it:
+        // the child never starts, and the parent stops at this wait (Resume
+        // frees it once suspended).
+        self->cancelled = true;
+        return true;
+    }
     RoutineHandle started = RoutineScheduler::Start(std::move(routine), self ? self->owner : ObjectHandle{});
     auto started_ = started.lock();
     if (!started_ || started_->finished) return false;  // done at once: go on
@@ -135,7 +158,7 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, ObjectHandle owner) {
-    if (!routine.valid()) return {};
+    if (!routine.valid() || !OwnerMayRun(owner)) return {};  // the routine's frame goes with it
     auto state = std::make_shared<RoutineState>();
     state->handle = routine.Release();
     state->handle.promise().state = state.get();

@@ -14,6 +14,14 @@
 // or its object becomes inactive. A routine may be stopped from inside
 // itself or from a callback it is running: it is marked cancelled and freed
 // once it has suspended or returned.
+//
+// A routine started on an owner that is inactive, destroyed or being
+// destroyed never runs; nor does one awaited (`co_await child()`) by a
+// cancelled routine or after the owner stopped: the awaiting parent then
+// stops at that wait. A routine whose owner is no longer fit to run is
+// stopped at its next resume, whatever path it took. A cancelled routine
+// may still start routines on a live, active owner through
+// StartCoroutine (a player restarting itself from its own completion).
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -14,7 +14,7 @@ void Button::OnPointerClick(PointerEventData& e) {
 }
 
 void Button::OnKey(KeyEventData& e) {
-    if (!KeyNames::IsSubmit(e.key) || !MayReact()) return;
+    if (e.repeat || !KeyNames::IsSubmit(e.key) || !MayReact()) return;
     e.Use();
     Press();
 }

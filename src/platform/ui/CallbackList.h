@@ -1,9 +1,13 @@
 #pragma once
 // A multicast callback list. Listeners may be added or removed while the
 // list is being invoked: removed ones are skipped (and freed afterwards),
-// added ones wait for the next invocation.
+// added ones wait for the next invocation. A listener may also destroy the
+// list itself (a click that destroys its button's canvas at once): the
+// running listener stays alive until it returns, and no further listener
+// runs.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,9 +18,25 @@ class CallbackList {
 public:
     using Id = uint64_t;
 
+    CallbackList() = default;
+    // A copy has the listeners, not the invocation in progress.
+    CallbackList(const CallbackList& o) : m_entries(o.m_entries), m_added(o.m_added), m_nextId(o.m_nextId) {}
+    CallbackList& operator=(const CallbackList& o) {
+        if (this != &o) {
+            m_entries = o.m_entries;
+            m_added = o.m_added;
+            m_nextId = o.m_nextId;
+        }
+        return *this;
+    }
+    ~CallbackList() {
+        if (m_gone) *m_gone = true;
+    }
+
     Id Add(std::function<void(Args...)> fn) {
         const Id id = ++m_nextId;
-        (m_invoking > 0 ? m_added : m_entries).push_back({id, std::move(fn), false});
+        auto shared = std::make_shared<std::function<void(Args...)>>(std::move(fn));
+        (m_invoking > 0 ? m_added : m_entries).push_back({id, std::move(shared), false});
         return id;
     }
     void Remove(Id id) {
@@ -37,9 +57,20 @@ public:
         return n;
     }
     void Invoke(Args... args) {
+        bool gone = false;
+        bool* outer = m_gone;
+        m_gone = &gone;
         ++m_invoking;
-        for (size_t i = 0; i < m_entries.size(); ++i)
-            if (!m_entries[i].removed) m_entries[i].fn(args...);
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].removed) continue;
+            const std::shared_ptr<std::function<void(Args...)>> running = m_entries[i].fn;  // no allocation
+            (*running)(args...);
+            if (gone) {
+                if (outer) *outer = true;  // an invocation further out hears it too
+                return;
+            }
+        }
+        m_gone = outer;
         --m_invoking;
         Settle();
     }
@@ -47,7 +78,7 @@ public:
 private:
     struct Entry {
         Id id;
-        std::function<void(Args...)> fn;
+        std::shared_ptr<std::function<void(Args...)>> fn;
         bool removed;
     };
     void Settle() {
@@ -62,6 +93,7 @@ private:
     std::vector<Entry> m_added;  // during an invocation
     Id m_nextId = 0;
     int m_invoking = 0;
+    bool* m_gone = nullptr;  // set when the list is destroyed during Invoke
 };
 
 }  // namespace cvx

@@ -1,5 +1,12 @@
 #pragma once
 // The enabled canvases and the draw order of their lists.
+//
+// Draw order: by sorting order; equal orders by when a canvas was raised
+// (enabled, or given its own sorting), where a nested canvas counts as
+// raised whenever a sorting canvas above it is; what is still equal goes by
+// the tree (parents first, then sibling order). So a nested canvas with its
+// own sorting never falls behind its parent's list, however often the
+// parent is disabled and enabled again.
 #include <cstdint>
 #include <vector>
 

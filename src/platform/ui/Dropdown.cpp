@@ -115,6 +115,7 @@ void Dropdown::OnPointerClick(PointerEventData& e) {
 }
 
 void Dropdown::OnKey(KeyEventData& e) {
+    if (e.repeat) return;
     if (m_shown && e.key == KeyNames::Escape) {
         e.Use();
         Hide();

@@ -59,8 +59,8 @@ void EventSystem::InjectPointerLeave(int id) { m_queue.push_back({Input::Kind::L
 void EventSystem::InjectScroll(Vec2 p, Vec2 delta, int id) {
     m_queue.push_back({Input::Kind::Scroll, p, delta, id, 0, {}});
 }
-void EventSystem::InjectKey(std::string key, uint32_t modifiers) {
-    m_queue.push_back({Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key)});
+void EventSystem::InjectKey(std::string key, uint32_t modifiers, bool repeat) {
+    m_queue.push_back({Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key), repeat});
 }
 void EventSystem::InjectText(std::string text) {
     m_queue.push_back({Input::Kind::Text, {}, {}, kMouseLeft, 0, std::move(text)});
@@ -195,9 +195,9 @@ void EventSystem::Dispatch(const Input& in) {
             break;
         }
         case Input::Kind::Key: {
-            KeyEventData k{in.text, in.modifiers, {}, false};
+            KeyEventData k{in.text, in.modifiers, {}, false, in.repeat};
             ExecuteEvents::Execute<IKeyHandler>(m_selected.get(), [&](IKeyHandler& h) { h.OnKey(k); });
-            if (!k.used && k.key == "Escape") BackKey::Broadcast();
+            if (!k.used && !k.repeat && k.key == "Escape") BackKey::Broadcast();
             break;
         }
         case Input::Kind::Text: {
@@ -301,25 +301,50 @@ bool IsSelfOrAncestor(const GameObject* candidate, const GameObject* of) {
         if (o == candidate) return true;
     return false;
 }
+
+// The deepest of the hovered objects still alive: what stays hovered when
+// the object under the pointer was destroyed.
+GameObject* DeepestHovered(const std::vector<Ref<GameObject>>& hovered) {
+    GameObject* best = nullptr;
+    int bestDepth = -1;
+    for (const Ref<GameObject>& h : hovered) {
+        GameObject* o = h.get();
+        if (!o) continue;
+        int depth = 0;
+        for (const GameObject* p = o->parent(); p; p = p->parent()) ++depth;
+        if (depth > bestDepth) {
+            best = o;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
 }  // namespace
 
 void EventSystem::UpdateHover(PointerEventData& e, GameObject* newEnter) {
+    // Held weakly: an exit handler may destroy the object the pointer moves onto.
+    const Ref<GameObject> target(newEnter);
+    std::erase_if(e.hovered, [](const Ref<GameObject>& h) { return !h; });
     GameObject* oldEnter = e.pointerEnter.get();
-    if (oldEnter == newEnter && newEnter) return;
+    // The object under the pointer went: its hovered parents stay hovered.
+    if (!oldEnter) oldEnter = DeepestHovered(e.hovered);
+    if (oldEnter == newEnter && newEnter) {
+        e.pointerEnter = target;
+        return;
+    }
     if (!newEnter || !oldEnter) {
-        // Everyone hovered leaves (also those of an object destroyed meanwhile).
+        // Everyone hovered leaves.
         for (size_t i = 0; i < e.hovered.size(); ++i)
             ExecuteEvents::Execute<IPointerExitHandler>(e.hovered[i].get(), [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
         e.hovered.clear();
         e.pointerEnter = nullptr;
-        if (!newEnter) return;
+        if (!target) return;
         oldEnter = nullptr;
     }
-    const Ref<GameObject> target(newEnter);
     // The nearest object above both stays hovered and hears nothing.
     GameObject* common = nullptr;
     if (oldEnter)
-        for (GameObject* o = newEnter; o; o = o->parent())
+        for (GameObject* o = target.get(); o; o = o->parent())
             if (IsSelfOrAncestor(o, oldEnter)) {
                 common = o;
                 break;

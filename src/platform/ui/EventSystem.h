@@ -34,7 +34,9 @@
 // (deselect) before the new one (select).
 //
 // Keys go to the selected object's key handlers; Escape, unless a handler
-// used it, is the back key (BackKey.h).
+// used it, is the back key (BackKey.h). Key repeats of a held key reach the
+// handlers marked as repeats (text fields use them, buttons ignore them)
+// and are never the back key.
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +68,7 @@ public:
     // The pointer left the window: whatever it hovered hears exit.
     void InjectPointerLeave(int pointerId = kMouseLeft);
     void InjectScroll(Vec2 screenPosition, Vec2 delta, int pointerId = kMouseLeft);
-    void InjectKey(std::string key, uint32_t modifiers = KeyModNone);
+    void InjectKey(std::string key, uint32_t modifiers = KeyModNone, bool repeat = false);
     void InjectText(std::string text);
 
     float pixelDragThreshold() const { return m_pixelDragThreshold; }
@@ -100,6 +102,7 @@ private:
         int pointerId = kMouseLeft;
         uint32_t modifiers = 0;
         std::string text;
+        bool repeat = false;
     };
     void Dispatch(const Input& in);
     PointerEventData& State(int pointerId);

@@ -77,9 +77,11 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 void GridLayoutGroup::SetLayoutHorizontal() {
     // Sizes only; the positions need the height, known in the vertical pass.
     CollectChildren();
-    for (RectTransform* child : m_children) {
-        child->setAnchors({0, 1}, {0, 1});
-        child->setSizeDelta(m_cellSize);
+    const Ref<GridLayoutGroup> self(this);  // sizing a child may destroy the group
+    for (size_t i = 0; self && i < m_children.size(); ++i) {
+        const Ref<RectTransform>& child = m_children[i];
+        if (child) child->setAnchors({0, 1}, {0, 1});
+        if (child && self) child->setSizeDelta(m_cellSize);
     }
 }
 
@@ -114,14 +116,16 @@ void GridLayoutGroup::SetLayoutVertical() {
     const Vec2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     const bool fromRight = static_cast<int>(m_startCorner) % 2 == 1;
     const bool fromBottom = static_cast<int>(m_startCorner) / 2 == 1;
-    for (int i = 0; i < count; ++i) {
+    const Ref<GridLayoutGroup> self(this);
+    const Vec2 cell = m_cellSize, spacing = m_spacing;
+    for (int i = 0; self && i < count; ++i) {
         int col = horizontalFirst ? i % perLine : i / perLine;
         int row = horizontalFirst ? i / perLine : i % perLine;
         if (fromRight) col = usedColumns - 1 - col;
         if (fromBottom) row = usedRows - 1 - row;
-        RectTransform& child = *m_children[static_cast<size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (m_cellSize.x + m_spacing.x) * static_cast<float>(col), m_cellSize.x);
-        SetChildAlongAxis(child, 1, start.y + (m_cellSize.y + m_spacing.y) * static_cast<float>(row), m_cellSize.y);
+        const Ref<RectTransform> child = m_children[static_cast<size_t>(i)];
+        if (child) SetChildAlongAxis(*child, 0, start.x + (cell.x + spacing.x) * static_cast<float>(col), cell.x);
+        if (child) SetChildAlongAxis(*child, 1, start.y + (cell.y + spacing.y) * static_cast<float>(row), cell.y);
     }
 }
 

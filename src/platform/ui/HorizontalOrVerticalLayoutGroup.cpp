@@ -64,6 +64,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     const bool alongOtherAxis = isVertical != (axis == 1);
     for (size_t i = 0; i < m_children.size(); ++i) {
+        if (!m_children[i]) continue;
         float min = 0, preferred = 0, flexible = 0;
         GetChildSizes(*m_children[i], axis, controlSize, forceExpand, min, preferred, flexible);
         if (alongOtherAxis) {
@@ -91,9 +92,11 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float alignmentOnAxis = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical != (axis == 1);
     const float padding = static_cast<float>(axis == 0 ? m_padding.horizontal() : m_padding.vertical());
+    const Ref<HorizontalOrVerticalLayoutGroup> self(this);  // placing a child may destroy the group
     if (alongOtherAxis) {
         const float innerSize = size - padding;
-        for (size_t i = 0; i < m_children.size(); ++i) {
+        for (size_t i = 0; self && i < m_children.size(); ++i) {
+            if (!m_children[i]) continue;
             RectTransform& child = *m_children[i];
             float min = 0, preferred = 0, flexible = 0;
             GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -120,7 +123,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float minMaxLerp = 0;
     if (m_totalMin[axis] != m_totalPreferred[axis])
         minMaxLerp = std::clamp((size - m_totalMin[axis]) / (m_totalPreferred[axis] - m_totalMin[axis]), 0.0f, 1.0f);
-    for (size_t i = 0; i < m_children.size(); ++i) {
+    for (size_t i = 0; self && i < m_children.size(); ++i) {
+        if (!m_children[i]) continue;
         RectTransform& child = *m_children[i];
         float min = 0, preferred = 0, flexible = 0;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -131,6 +135,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             const float offsetInCell = (childSize - child.sizeDelta()[axis]) * alignmentOnAxis;
             SetChildAlongAxis(child, axis, pos + offsetInCell);
         }
+        if (!self) return;
         pos += childSize + m_spacing;
     }
 }

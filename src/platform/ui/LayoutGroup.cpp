@@ -32,7 +32,7 @@ void LayoutGroup::CollectChildren() {
         if (!child->activeSelf()) continue;
         RectTransform* rt = child->GetComponent<RectTransform>();
         if (!rt || LayoutUtility::IgnoresLayout(*rt)) continue;
-        m_children.push_back(rt);
+        m_children.emplace_back(rt);
     }
 }
 
@@ -59,16 +59,22 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
     m_totalFlexible[axis] = totalFlexible;
 }
 
+// Each change may tell the child its new size, and its handlers may
+// destroy it: check it is still there after each.
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
+    const Ref<RectTransform> alive(&child);
     child.setAnchors({0, 1}, {0, 1});
+    if (!alive) return;
     Vec2 sd = child.sizeDelta();
     sd[axis] = size;
     child.setSizeDelta(sd);
-    SetChildAlongAxis(child, axis, pos);
+    if (alive) SetChildAlongAxis(child, axis, pos);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
+    const Ref<RectTransform> alive(&child);
     child.setAnchors({0, 1}, {0, 1});
+    if (!alive) return;
     const float size = child.sizeDelta()[axis];
     Vec2 p = child.anchoredPosition();
     p[axis] = axis == 0 ? pos + size * child.pivot()[axis] : -pos - size * (1 - child.pivot()[axis]);

@@ -53,7 +53,10 @@ protected:
 
     RectOffset m_padding;
     TextAnchor m_childAlignment = TextAnchor::UpperLeft;
-    std::vector<RectTransform*> m_children;  // valid during one layout pass only
+    // Weak: placing a child tells it its new size, and its handlers may
+    // destroy it, a sibling or the group at once. Placement loops skip the
+    // dead and stop when the group itself is gone.
+    std::vector<Ref<RectTransform>> m_children;
     Vec2 m_totalMin, m_totalPreferred, m_totalFlexible;
 };
 

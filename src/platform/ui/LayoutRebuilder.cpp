@@ -33,16 +33,19 @@ bool TakesPart(const GameObject& go) {
 
 // Both passes visit the same objects: those with a layout element or
 // controller, reached through such objects only.
+// Controllers change sizes, and size handlers may destroy objects at once:
+// both passes re-check the object they walk after each call.
 void Calculate(RectTransform& rect, Axis axis) {
+    const Ref<RectTransform> alive(&rect);
     GameObject& go = rect.gameObject();
     if (!TakesPart(go)) return;
-    for (size_t i = 0; i < go.childCount(); ++i) {
+    for (size_t i = 0; alive && i < go.childCount(); ++i) {
         GameObject* child = go.GetChild(i);
         if (!child->activeSelf()) continue;
         if (RectTransform* rt = child->GetComponent<RectTransform>()) Calculate(*rt, axis);
     }
     const auto& comps = go.components();
-    for (size_t i = 0; i < comps.size(); ++i) {
+    for (size_t i = 0; alive && i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!Works(*c)) continue;
         if (auto* element = dynamic_cast<ILayoutElement*>(c)) {
@@ -55,12 +58,13 @@ void Calculate(RectTransform& rect, Axis axis) {
 }
 
 void Control(RectTransform& rect, Axis axis) {
+    const Ref<RectTransform> alive(&rect);
     GameObject& go = rect.gameObject();
     if (!TakesPart(go)) return;
     const auto& comps = go.components();
     // Self controllers size the object before its groups place the children.
     for (int round = 0; round < 2; ++round) {
-        for (size_t i = 0; i < comps.size(); ++i) {
+        for (size_t i = 0; alive && i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (!Works(*c)) continue;
             auto* controller = dynamic_cast<ILayoutController*>(c);
@@ -73,7 +77,7 @@ void Control(RectTransform& rect, Axis axis) {
                 controller->SetLayoutVertical();
         }
     }
-    for (size_t i = 0; i < go.childCount(); ++i) {
+    for (size_t i = 0; alive && i < go.childCount(); ++i) {
         GameObject* child = go.GetChild(i);
         if (!child->activeSelf()) continue;
         if (RectTransform* rt = child->GetComponent<RectTransform>()) Control(*rt, axis);
@@ -110,10 +114,11 @@ size_t LayoutRebuilder::pendingCount() {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     if (!root.gameObject().activeInHierarchy()) return;
+    const Ref<RectTransform> alive(&root);
     Calculate(root, Axis::Horizontal);
-    Control(root, Axis::Horizontal);
-    Calculate(root, Axis::Vertical);
-    Control(root, Axis::Vertical);
+    if (alive) Control(root, Axis::Horizontal);
+    if (alive) Calculate(root, Axis::Vertical);
+    if (alive) Control(root, Axis::Vertical);
 }
 
 void LayoutRebuilder::RebuildDirtyLayouts() {

@@ -60,6 +60,9 @@ struct KeyEventData {
     uint32_t modifiers = KeyModNone;
     std::string text;  // typed text (text input events)
     bool used = false;
+    // Sent again by a held key: text editing uses it, the back key and
+    // buttons do not (one long press must not go back several screens).
+    bool repeat = false;
     void Use() { used = true; }
 };
 

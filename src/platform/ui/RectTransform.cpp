@@ -249,16 +249,19 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
 void RectTransform::PropagateSize(Vec2 newSize) {
     if (newSize == m_knownSize) return;
     m_knownSize = newSize;
+    // A listener may destroy this object, a sibling or a child at once:
+    // look again through weak references after each callback.
+    const Ref<RectTransform> self(this);
     GameObject& go = gameObject();
-    const auto& comps = go.components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
+    for (size_t i = 0; self && i < go.components().size(); ++i) {
+        Component* c = go.components()[i].get();
         if (c->m_enabledCalled && !c->m_destroyRequested) c->OnRectTransformDimensionsChange();
     }
+    if (!self) return;
     // A listener may have resized this rectangle again and propagated that
     // already; the children follow the size as it is now.
     const Vec2 current = m_knownSize;
-    for (size_t i = 0; i < go.childCount(); ++i)
+    for (size_t i = 0; self && i < go.childCount(); ++i)
         if (RectTransform* child = go.GetChild(i)->GetComponent<RectTransform>())
             child->PropagateSize(child->ComputeSize(current));
 }

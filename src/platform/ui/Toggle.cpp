@@ -51,7 +51,7 @@ void Toggle::OnPointerClick(PointerEventData& e) {
 }
 
 void Toggle::OnKey(KeyEventData& e) {
-    if (!KeyNames::IsSubmit(e.key) || !MayReact()) return;
+    if (e.repeat || !KeyNames::IsSubmit(e.key) || !MayReact()) return;
     e.Use();
     setIsOn(!m_isOn);
 }

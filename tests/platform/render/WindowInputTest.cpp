@@ -89,6 +89,10 @@ TEST_F(WindowInputTest, KeysTextEscapeAndQuit) {
     Send(text);
     EXPECT_EQ(test::Take(), (std::vector<std::string>{"key S ctrl", "key Escape", "text é"}));
     EXPECT_EQ(backs, 1);
+    key.key.repeat = 1;  // Escape held down: the repeats are no back key
+    Send(key);
+    Send(key);
+    EXPECT_EQ(backs, 1);
     BackKey::RemoveListener(id);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
