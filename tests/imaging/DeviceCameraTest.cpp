@@ -11,6 +11,8 @@
 #include "CameraRig.h"
 #include "common/AllocationCounter.h"
 #include "common/TempDir.h"
+#include "platform/camera/CameraChoicesFile.h"
+#include "platform/camera/FakeCameraControls.h"
 #include "imaging/CameraCrop.h"
 #include "imaging/FrameOperations.h"
 #include "model/GreenscreenBackgroundProvider.h"
@@ -212,7 +214,8 @@ TEST_F(DeviceCameraStates, ACameraThatFailsToOpenIsLoggedAndRetriedAfterFiveSeco
             if (++attempts == 1) throw std::runtime_error("device busy");
             return std::make_unique<CameraTexture>(device.name,
                                                    [s] { return std::make_unique<test::ScriptedStudioSource>(s); });
-        }});
+        },
+        {}});
     DeviceCamera* camera = MakeCamera();
     LogCapture log;
     camera->StartCamera({1280, 720});
@@ -482,6 +485,73 @@ TEST_F(DeviceCameraCapture, LiveKeyingAllocatesNothingOnceWarm) {
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(RenderTexturePool::stats().created, before.created);
     EXPECT_GT(camera->gameObject().GetComponent<RawImage>()->texture()->version(), version);
+}
+
+}  // namespace
+}  // namespace cvx
+
+namespace cvx {
+namespace {
+
+// Hands the device camera a view of a fake the test keeps.
+class ControlsView final : public CameraControls {
+public:
+    explicit ControlsView(test::FakeCameraControls& fake) : m_fake(fake) {}
+    std::vector<CameraControlInfo> List() override { return m_fake.List(); }
+    std::optional<int32_t> Get(uint32_t id, std::string& e) override { return m_fake.Get(id, e); }
+    bool Set(uint32_t id, int32_t v, std::string& e) override { return m_fake.Set(id, v, e); }
+    bool connected() const override { return m_fake.connected(); }
+    std::string identity() const override { return m_fake.identity(); }
+
+private:
+    test::FakeCameraControls& m_fake;
+};
+
+TEST_F(DeviceCameraCapture, TheFirstCaptureHoldsTheCameraSettingsAndClosingPutsThemBack) {
+    using Id = test::FakeCameraControls::Id;
+    test::FakeCameraControls fake;
+    int opens = 0;
+    makeControls = [&](const CameraDevice&) {
+        ++opens;
+        return std::make_unique<ControlsView>(fake);
+    };
+    // The user keeps focus automatic on this camera.
+    CameraChoicesFile choices(CameraChoicesFile::DefaultPath());
+    choices.SetChoice(fake.identity(), CameraControlRole::AutoFocus, {true, std::nullopt});
+    ASSERT_TRUE(choices.Save());
+
+    DeviceCamera* camera = MakeCamera();
+    StartReady(*camera);
+    EXPECT_EQ(opens, 0) << "settings are left alone until the first photo";
+    fake.SetValue(Id::Exposure, 420);  // where the automatic exposure has got to
+    CameraFrame first = camera->ExportCurrentFrame({16, 9}, std::nullopt);
+    ASSERT_TRUE(first.isValid());
+    first.color.Destroy();
+    EXPECT_EQ(opens, 1);
+    ASSERT_NE(camera->cameraControlLock(), nullptr);
+    EXPECT_EQ(fake.value(Id::AutoExposure), 1);
+    EXPECT_EQ(fake.value(Id::Exposure), 420);
+    EXPECT_EQ(fake.value(Id::AutoWhiteBalance), 0);
+    EXPECT_EQ(fake.value(Id::AutoFocus), 1);
+
+    CameraFrame second = camera->ExportCurrentFrame({16, 9}, std::nullopt);
+    second.color.Destroy();
+    EXPECT_EQ(opens, 1) << "locked once per opening";
+
+    camera->StopCamera();
+    EXPECT_EQ(camera->cameraControls(), nullptr);
+    EXPECT_EQ(fake.value(Id::AutoExposure), 3);
+    EXPECT_EQ(fake.value(Id::AutoWhiteBalance), 1);
+}
+
+TEST_F(DeviceCameraCapture, ACameraWithoutSettingsCapturesAsBefore) {
+    DeviceCamera* camera = MakeCamera();
+    StartReady(*camera);
+    CameraFrame frame = camera->ExportCurrentFrame({16, 9}, std::nullopt);
+    ASSERT_TRUE(frame.isValid());
+    frame.color.Destroy();
+    EXPECT_EQ(camera->cameraControls(), nullptr);
+    EXPECT_EQ(camera->cameraControlLock(), nullptr);
 }
 
 }  // namespace
