@@ -164,6 +164,10 @@ void DeviceCamera::StartCameraInternal() {
     }
     CloseCamera();
     m_device = device;
+    // Opened with the camera so the settings window can show them before
+    // the first photo; they are held only from that photo on.
+    m_controls = OpenControls(*device);
+    if (m_controls) m_controlLock = std::make_unique<CameraControlLock>(*m_controls);
     try {
         _camTexture = OpenTexture(*device, _desiredResolution.x, _desiredResolution.y, REQUESTED_FPS);
     } catch (const std::exception& e) {
@@ -326,11 +330,8 @@ CameraFrame DeviceCamera::ExportCurrentFrame(Int2 desiredAspectRatio,
 }
 
 void DeviceCamera::LockControlsOnce() {
-    if (m_controlsTried || !m_device) return;
-    m_controlsTried = true;
-    m_controls = OpenControls(*m_device);
-    if (!m_controls) return;
-    m_controlLock = std::make_unique<CameraControlLock>(*m_controls);
+    if (m_controlsLocked || !m_controlLock) return;
+    m_controlsLocked = true;
     CameraChoicesFile choices(CameraChoicesFile::DefaultPath());
     choices.Load();
     if (!m_controlLock->Lock(choices.ChoicesFor(m_controls->identity())))
@@ -341,7 +342,7 @@ void DeviceCamera::ReleaseControls() {
     if (m_controlLock) m_controlLock->Restore();
     m_controlLock.reset();
     m_controls.reset();
-    m_controlsTried = false;
+    m_controlsLocked = false;
 }
 
 // --- Average colour -----------------------------------------------------------

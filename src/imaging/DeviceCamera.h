@@ -93,8 +93,9 @@ public:
     Color SampleAverageColorFromCamera() const;
 
     // The open camera's settings and the lock that holds them still from
-    // the first capture on (restored when the camera closes); null for a
-    // camera without settings (the synthetic, test and folder sources).
+    // the first capture on (restored when the camera closes); null while no
+    // camera is open and for a camera without settings (the synthetic,
+    // test and folder sources).
     CameraControls* cameraControls() { return m_controls.get(); }
     CameraControlLock* cameraControlLock() { return m_controlLock.get(); }
 
@@ -147,7 +148,7 @@ private:
     std::optional<CameraDevice> m_device;
     std::unique_ptr<CameraControls> m_controls;
     std::unique_ptr<CameraControlLock> m_controlLock;
-    bool m_controlsTried = false;
+    bool m_controlsLocked = false;
 };
 
 }  // namespace cvx

@@ -493,27 +493,14 @@ TEST_F(DeviceCameraCapture, LiveKeyingAllocatesNothingOnceWarm) {
 namespace cvx {
 namespace {
 
-// Hands the device camera a view of a fake the test keeps.
-class ControlsView final : public CameraControls {
-public:
-    explicit ControlsView(test::FakeCameraControls& fake) : m_fake(fake) {}
-    std::vector<CameraControlInfo> List() override { return m_fake.List(); }
-    std::optional<int32_t> Get(uint32_t id, std::string& e) override { return m_fake.Get(id, e); }
-    bool Set(uint32_t id, int32_t v, std::string& e) override { return m_fake.Set(id, v, e); }
-    bool connected() const override { return m_fake.connected(); }
-    std::string identity() const override { return m_fake.identity(); }
-
-private:
-    test::FakeCameraControls& m_fake;
-};
-
 TEST_F(DeviceCameraCapture, TheFirstCaptureHoldsTheCameraSettingsAndClosingPutsThemBack) {
     using Id = test::FakeCameraControls::Id;
-    test::FakeCameraControls fake;
+    auto fakePtr = std::make_shared<test::FakeCameraControls>();
+    test::FakeCameraControls& fake = *fakePtr;
     int opens = 0;
-    makeControls = [&](const CameraDevice&) {
+    makeControls = [&](const CameraDevice&) -> std::unique_ptr<CameraControls> {
         ++opens;
-        return std::make_unique<ControlsView>(fake);
+        return std::make_unique<test::FakeCameraControlsView>(fakePtr);
     };
     // The user keeps focus automatic on this camera.
     CameraChoicesFile choices(CameraChoicesFile::DefaultPath());
@@ -522,13 +509,15 @@ TEST_F(DeviceCameraCapture, TheFirstCaptureHoldsTheCameraSettingsAndClosingPutsT
 
     DeviceCamera* camera = MakeCamera();
     StartReady(*camera);
-    EXPECT_EQ(opens, 0) << "settings are left alone until the first photo";
+    EXPECT_EQ(opens, 1);
+    EXPECT_NE(camera->cameraControls(), nullptr);
+    EXPECT_TRUE(fake.log.empty()) << "settings are left alone until the first photo";
     fake.SetValue(Id::Exposure, 420);  // where the automatic exposure has got to
     CameraFrame first = camera->ExportCurrentFrame({16, 9}, std::nullopt);
     ASSERT_TRUE(first.isValid());
     first.color.Destroy();
-    EXPECT_EQ(opens, 1);
     ASSERT_NE(camera->cameraControlLock(), nullptr);
+    EXPECT_TRUE(camera->cameraControlLock()->locked());
     EXPECT_EQ(fake.value(Id::AutoExposure), 1);
     EXPECT_EQ(fake.value(Id::Exposure), 420);
     EXPECT_EQ(fake.value(Id::AutoWhiteBalance), 0);
@@ -536,7 +525,8 @@ TEST_F(DeviceCameraCapture, TheFirstCaptureHoldsTheCameraSettingsAndClosingPutsT
 
     CameraFrame second = camera->ExportCurrentFrame({16, 9}, std::nullopt);
     second.color.Destroy();
-    EXPECT_EQ(opens, 1) << "locked once per opening";
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(fake.log.size(), 2u) << "locked once per opening: exposure and white balance switched to manual";
 
     camera->StopCamera();
     EXPECT_EQ(camera->cameraControls(), nullptr);

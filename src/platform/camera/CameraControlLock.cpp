@@ -41,11 +41,16 @@ bool CameraControlLock::ApplyPair(const CameraControlPair& pair, const CameraCon
         return true;
     }
     if (choice && choice->automatic) {
-        // Back to automatic only if the lock had turned it off; a camera
-        // left in manual by its owner is not ours to change.
+        // Back to the automatic mode the camera had, else its first one.
         auto saved = std::find_if(m_saved.begin(), m_saved.end(), [&](const Saved& s) { return s.id == automatic->id; });
-        if (saved == m_saved.end()) return true;
-        return SetRemembering(*automatic, saved->value);
+        if (saved != m_saved.end()) return SetRemembering(*automatic, saved->value);
+        std::string error;
+        const auto mode = m_controls.Get(automatic->id, error);
+        if (mode && *mode != *automatic->manualValue) return true;
+        if (automatic->kind == CameraControlKind::Boolean) return SetRemembering(*automatic, 1);
+        for (const auto& item : automatic->menu)
+            if (item.value != *automatic->manualValue) return SetRemembering(*automatic, item.value);
+        return true;
     }
     std::string error;
     std::optional<int32_t> hold;

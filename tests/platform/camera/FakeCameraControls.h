@@ -4,6 +4,7 @@
 // gain with their automatic switches, and the mains frequency. Like real
 // drivers it refuses a manual value while its automatic switch is on.
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/camera/CameraControls.h"
@@ -96,6 +97,21 @@ private:
     std::set<uint32_t> m_refused;
     bool m_connected = true;
     int m_setsUntilUnplug = -1;
+};
+
+// Hands code that owns its controls a view of a fake the test keeps; the
+// fake lives as long as the last view.
+class FakeCameraControlsView final : public CameraControls {
+public:
+    explicit FakeCameraControlsView(std::shared_ptr<FakeCameraControls> fake) : m_fake(std::move(fake)) {}
+    std::vector<CameraControlInfo> List() override { return m_fake->List(); }
+    std::optional<int32_t> Get(uint32_t id, std::string& e) override { return m_fake->Get(id, e); }
+    bool Set(uint32_t id, int32_t v, std::string& e) override { return m_fake->Set(id, v, e); }
+    bool connected() const override { return m_fake->connected(); }
+    std::string identity() const override { return m_fake->identity(); }
+
+private:
+    std::shared_ptr<FakeCameraControls> m_fake;
 };
 
 }  // namespace cvx::test
