@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/camera/CameraControls.h"
 #include "platform/camera/CameraDevices.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/camera/V4l2Probe.h"
@@ -65,6 +66,43 @@ void PrintFormat(const V4l2Format& f) {
     if (f.sizes.empty()) std::printf("      (no sizes listed)\n");
 }
 
+// The settings a webcam offers, with their ranges: what the settings pop-up
+// shows and the lock holds.
+void PrintControls(const V4l2Node& node) {
+    std::string error;
+    const auto controls = OpenV4l2CameraControls(node.path, error);
+    if (!controls) {
+        std::printf("  settings: cannot be read (%s)\n", error.c_str());
+        return;
+    }
+    const auto list = controls->List();
+    if (list.empty()) {
+        std::printf("  settings: none\n");
+        return;
+    }
+    std::printf("  settings:\n");
+    for (const auto& c : list) {
+        std::string value;
+        if (const auto v = controls->Get(c.id, error)) value = std::to_string(*v);
+        std::printf("    %s", c.name.c_str());
+        if (c.role != CameraControlRole::Other) std::printf(" [%s]", CameraControlRoleName(c.role));
+        if (c.kind == CameraControlKind::Boolean) {
+            std::printf(": on/off");
+        } else if (c.kind == CameraControlKind::Menu) {
+            std::printf(":");
+            for (size_t i = 0; i < c.menu.size(); ++i)
+                std::printf("%s %d = %s", i ? "," : "", c.menu[i].value, c.menu[i].name.c_str());
+        } else {
+            std::printf(": %d to %d", c.minimum, c.maximum);
+            if (c.step > 1) std::printf(" in steps of %d", c.step);
+        }
+        std::printf(", default %d", c.defaultValue);
+        if (!value.empty()) std::printf(", now %s", value.c_str());
+        if (c.readOnly) std::printf(" (read-only)");
+        std::printf("\n");
+    }
+}
+
 int List() {
     const auto nodes = ProbeV4l2Nodes();
     int usable = 0;
@@ -76,6 +114,7 @@ int List() {
         if (!n.usable) std::printf("  skipped: %s\n", n.skipReason.c_str());
         usable += n.usable ? 1 : 0;
         for (const auto& f : n.formats) PrintFormat(f);
+        if (n.usable) PrintControls(n);
     }
     if (nodes.empty())
         std::printf("no camera device found: there is no /dev/video* node\n");

@@ -1,7 +1,11 @@
 #include "imaging/CameraComposer.h"
 
+#include <algorithm>
+
 #include "foundation/Extensions.h"
 #include "imaging/CameraCrop.h"
+#include "imaging/OnionSkin.h"
+#include "model/ThumbnailCache.h"
 
 namespace cvx {
 
@@ -61,6 +65,8 @@ void CameraComposer::StartCamera(Int2 desiredResolution) {
 void CameraComposer::Deactivate() {
     _frameAllocator.Free();
     _currentOverlayFrame.reset();
+    m_mergedSkinKey.clear();
+    m_mergedSkin.Destroy();
     if (m_camera) m_camera->gameObject().SetActive(false);
     gameObject().SetActive(false);
 }
@@ -96,6 +102,42 @@ void CameraComposer::OnCameraReady(Int2 /*croppedOutputResolution*/) {
 
 // --- Overlay ------------------------------------------------------------------
 
+void CameraComposer::SetOnionSkin(const std::vector<std::shared_ptr<Frame>>& strip, int insertIndex, int depth,
+                                  bool withNext) {
+    const auto layers = OnionSkin::Layers(strip, insertIndex, depth, withNext);
+    if (layers.size() <= 1 && (layers.empty() || !layers.front().isNext)) {
+        m_mergedSkinKey.clear();
+        m_mergedSkin.Destroy();
+        SetOverlayImage(layers.empty() ? nullptr : layers.front().frame, CameraFrame::invalid(), ONION_SKIN_ALPHA, false);
+        return;
+    }
+    if (!m_ghostImage) return;
+    std::vector<std::pair<const Frame*, float>> key;
+    for (const auto& l : layers) key.emplace_back(l.frame.get(), l.opacity);
+    if (key == m_mergedSkinKey && m_mergedSkin && m_ghostImage->texture() == m_mergedSkin) return;
+
+    // The thumbnails the strips show; the sprites stay the cache's.
+    std::vector<Sprite> sprites;
+    std::vector<OnionSkin::Source> sources;
+    int width = 0, height = 0;
+    for (const auto& l : layers) {
+        Sprite sprite = l.frame->GetOrCreateThumbnailSprite(&ThumbnailCache::Instance());
+        if (!sprite || !sprite->texture) continue;
+        sprites.push_back(sprite);
+        sources.push_back({sprite->texture.get(), l.opacity});
+        width = std::max(width, sprite->texture->width());
+        height = std::max(height, sprite->texture->height());
+    }
+    SetOverlayImage(nullptr, CameraFrame::invalid(), ONION_SKIN_ALPHA, false);
+    if (sources.empty()) return;
+    OnionSkin::Merge(sources, width, height, m_mergedSkin);
+    m_mergedSkinKey = std::move(key);
+    m_ghostImage->setTexture(m_mergedSkin);
+    m_ghostImage->setEnabled(true);
+    m_ghostImage->setColor(WHITE);
+    if (AspectRatioFitter* fitter = GhostFitter()) fitter->setAspectRatio(TextureExtensions::GetAspectRatio(m_mergedSkin));
+}
+
 void CameraComposer::SetOverlayImage(const std::shared_ptr<Frame>& frame, const CameraFrame& cameraFrame, float alpha,
                                      bool sampleBackground) {
     if (!m_ghostImage) return;
@@ -107,6 +149,10 @@ void CameraComposer::SetOverlayImage(const std::shared_ptr<Frame>& frame, const 
         return;
     }
     _currentOverlayFrame = frame;
+    if (frame) {
+        m_mergedSkinKey.clear();
+        m_mergedSkin.Destroy();
+    }
     if (!frame) {
         // The frame holder keeps its picture for the next frame to load into.
         ghost.setTexture({});

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "imaging/DeviceCamera.h"
 #include "model/CameraFrame.h"
@@ -54,6 +56,16 @@ public:
     void SetOverlayImage(const std::shared_ptr<Frame>& frame, const CameraFrame& cameraFrame, float alpha,
                          bool sampleBackground);
 
+    // The onion skin for a photo that goes in at `insertIndex` of `strip`:
+    // `depth` earlier frames (0 hides it) and, with `withNext`, the frame
+    // after the insertion point. Depth 1 without the next frame is the
+    // classic skin, the previous frame's own picture at 25 %; deeper skins
+    // merge the frames' thumbnails into one picture, made again only when
+    // the frames or the setting change.
+    void SetOnionSkin(const std::vector<std::shared_ptr<Frame>>& strip, int insertIndex, int depth, bool withNext);
+    // The merged skin picture while a deeper skin shows (tests).
+    const Picture& mergedOnionSkin() const { return m_mergedSkin; }
+
     // Around picking the key colour on the live picture: an onion skin and
     // the keying go away during the pick and come back afterwards.
     void PrepareForColorPicking();
@@ -88,6 +100,8 @@ private:
     bool _needsGreenscreenEnable = false;
     Ref<DeviceCamera> m_subscribedCamera;
     SubscriptionToken m_readyToken = 0;
+    Picture m_mergedSkin;
+    std::vector<std::pair<const Frame*, float>> m_mergedSkinKey;
 };
 
 }  // namespace cvx

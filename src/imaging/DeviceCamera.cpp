@@ -13,6 +13,7 @@
 #include "model/DebugSettings.h"
 #include "model/GreenscreenBackgroundProvider.h"
 #include "model/TextureAllocator.h"
+#include "platform/camera/CameraChoicesFile.h"
 #include "platform/desktop/Permissions.h"
 #include "platform/engine/Time.h"
 #include "platform/gpu/Graphics.h"
@@ -38,6 +39,15 @@ std::vector<CameraDevice> ListDevices() {
 std::unique_ptr<CameraTexture> OpenTexture(const CameraDevice& device, int width, int height, int fps) {
     if (TestBackend() && TestBackend()->open) return TestBackend()->open(device, width, height, fps);
     return std::make_unique<CameraTexture>(device, width, height, fps);
+}
+
+std::unique_ptr<CameraControls> OpenControls(const CameraDevice& device) {
+    if (TestBackend() && TestBackend()->openControls) return TestBackend()->openControls(device);
+    if (device.source.kind != CameraSourceKind::V4l2) return nullptr;
+    std::string error;
+    auto controls = OpenV4l2CameraControls(device.source.argument, error);
+    if (!controls) Log::Warning("Camera settings unavailable: " + error);
+    return controls;
 }
 
 std::string SizeText(const char* what, int width, int height) {
@@ -124,6 +134,7 @@ void DeviceCamera::StopCamera() {
 }
 
 void DeviceCamera::CloseCamera() {
+    ReleaseControls();
     _camTexture.reset();  // stops it
     if (_output) _output->setTexture({});
     _configureWhenRunningCR = StopRoutineSafely(*this, _configureWhenRunningCR);
@@ -152,6 +163,11 @@ void DeviceCamera::StartCameraInternal() {
         return;
     }
     CloseCamera();
+    m_device = device;
+    // Opened with the camera so the settings window can show them before
+    // the first photo; they are held only from that photo on.
+    m_controls = OpenControls(*device);
+    if (m_controls) m_controlLock = std::make_unique<CameraControlLock>(*m_controls);
     try {
         _camTexture = OpenTexture(*device, _desiredResolution.x, _desiredResolution.y, REQUESTED_FPS);
     } catch (const std::exception& e) {
@@ -292,6 +308,12 @@ CameraFrame DeviceCamera::ExportCurrentFrame(Int2 desiredAspectRatio,
     const Int2 resolution = CameraCrop::OutputResolution({camera->width(), camera->height()}, desiredAspectRatio.ratio());
     if (resolution.x < MIN_CAPTURE_SIDE || resolution.y < MIN_CAPTURE_SIDE) return CameraFrame::invalid();
 
+    // The automatic settings are held from here on, so the next photos match this one.
+    struct LockAfterCapture {
+        DeviceCamera& camera;
+        ~LockAfterCapture() { camera.LockControlsOnce(); }
+    } lockAfterCapture{*this};
+
     const bool greenscreen = greenscreenBackgroundId && !greenscreenBackgroundId->empty();
     // A mip chain only where the picture becomes the thumbnail's source.
     Picture color = FrameOperations::GenerateCompositeImage(Texture(*camera), {}, {}, resolution, {}, !greenscreen);
@@ -305,6 +327,22 @@ CameraFrame DeviceCamera::ExportCurrentFrame(Int2 desiredAspectRatio,
     Picture composite =
         FrameOperations::GenerateCompositeImage(Texture(color), _exportAlphaCache, backgroundPicture, resolution, {}, true);
     return {color, _exportAlphaCache, composite};
+}
+
+void DeviceCamera::LockControlsOnce() {
+    if (m_controlsLocked || !m_controlLock) return;
+    m_controlsLocked = true;
+    CameraChoicesFile choices(CameraChoicesFile::DefaultPath());
+    choices.Load();
+    if (!m_controlLock->Lock(choices.ChoicesFor(m_controls->identity())))
+        for (const std::string& e : m_controlLock->errors()) Log::Warning("Camera setting not held: " + e);
+}
+
+void DeviceCamera::ReleaseControls() {
+    if (m_controlLock) m_controlLock->Restore();
+    m_controlLock.reset();
+    m_controls.reset();
+    m_controlsLocked = false;
 }
 
 // --- Average colour -----------------------------------------------------------

@@ -20,6 +20,8 @@
 
 #include "model/CameraFrame.h"
 #include "model/Int2.h"
+#include "platform/camera/CameraControlLock.h"
+#include "platform/camera/CameraControls.h"
 #include "platform/camera/CameraDevices.h"
 #include "platform/camera/CameraTexture.h"
 #include "platform/core/Color.h"
@@ -90,10 +92,19 @@ public:
     // The same over the current camera picture; white without a texture.
     Color SampleAverageColorFromCamera() const;
 
+    // The open camera's settings and the lock that holds them still from
+    // the first capture on (restored when the camera closes); null while no
+    // camera is open and for a camera without settings (the synthetic,
+    // test and folder sources).
+    CameraControls* cameraControls() { return m_controls.get(); }
+    CameraControlLock* cameraControlLock() { return m_controlLock.get(); }
+
     // How cameras are listed and opened; tests put scripted ones here.
     struct Backend {
         std::function<std::vector<CameraDevice>()> listDevices;
         std::function<std::unique_ptr<CameraTexture>(const CameraDevice&, int width, int height, int fps)> open;
+        // The camera's settings; none for a camera without any.
+        std::function<std::unique_ptr<CameraControls>(const CameraDevice&)> openControls;
     };
     static void SetBackendForTests(std::optional<Backend> backend);
 
@@ -117,6 +128,8 @@ private:
     void ReleaseMasks();
     void ReleasePreview();
     bool NewPictureThisFrame() const;
+    void LockControlsOnce();
+    void ReleaseControls();
 
     Int2 _cameraResolution;
     Int2 _desiredResolution;
@@ -132,6 +145,10 @@ private:
     RenderTexture m_previewTarget;
     Picture m_previewPicture;
     Engine::HookId m_renderHook = 0;
+    std::optional<CameraDevice> m_device;
+    std::unique_ptr<CameraControls> m_controls;
+    std::unique_ptr<CameraControlLock> m_controlLock;
+    bool m_controlsLocked = false;
 };
 
 }  // namespace cvx

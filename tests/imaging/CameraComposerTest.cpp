@@ -8,6 +8,7 @@
 #include "common/Pictures.h"
 #include "imaging/CameraComposer.h"
 #include "model/AppSettings.h"
+#include "model/ThumbnailCache.h"
 #include "platform/os/Log.h"
 
 namespace cvx {
@@ -220,6 +221,49 @@ TEST_F(CameraComposerTest, DisablingStopsTheCameraAndClearsTheOverlay) {
     EXPECT_FALSE(picture.color);
     EXPECT_FALSE(ghost->enabled());
     EXPECT_FALSE(composer->currentOverlayFrame());
+}
+
+}  // namespace
+}  // namespace cvx
+
+namespace cvx {
+namespace {
+
+TEST_F(CameraComposerTest, ADeeperOnionSkinIsOnePictureMergedFromTheThumbnailsOnlyWhenItChanges) {
+    composer->Activate({640, 480});
+    ThumbnailCache::Instance().CleanCache();
+    std::vector<std::shared_ptr<cvx::Frame>> strip;
+    for (int i = 0; i < 4; ++i) strip.push_back(StoredFrame("f" + std::to_string(i) + ".jpg", test::GradientPicture(64, 48, i + 1)));
+
+    // Depth 1: the previous frame's own picture at 25 %, as always.
+    composer->SetOnionSkin(strip, 4, 1, false);
+    EXPECT_EQ(composer->currentOverlayFrame(), strip[3]);
+    EXPECT_EQ(ghost->color(), (Color{1, 1, 1, 0.25f}));
+    EXPECT_FALSE(composer->mergedOnionSkin());
+
+    composer->SetOnionSkin(strip, 4, 3, false);
+    const Picture merged = composer->mergedOnionSkin();
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(ghost->texture(), merged);
+    EXPECT_EQ(ghost->color(), (Color{1, 1, 1, 1})) << "the opacities are in the merged picture";
+    EXPECT_FALSE(composer->currentOverlayFrame());
+    EXPECT_EQ(ThumbnailCache::Instance().count(), 3u) << "made from the strip's thumbnails";
+    // About the three opacities stacked: 1 - 0.75 · 0.85 · 0.91.
+    EXPECT_NEAR(merged->pixels()[3] / 255.0f, 1 - (1 - 0.25f) * (1 - 0.15f) * (1 - 0.09f), 0.01f);
+
+    // The same skin again is not merged again.
+    const uint64_t version = merged->version();
+    composer->SetOnionSkin(strip, 4, 3, false);
+    EXPECT_EQ(composer->mergedOnionSkin()->version(), version);
+
+    // Between frames, with the next one; then off.
+    composer->SetOnionSkin(strip, 2, 1, true);
+    ASSERT_TRUE(composer->mergedOnionSkin());
+    EXPECT_EQ(ghost->texture(), composer->mergedOnionSkin());
+    composer->SetOnionSkin(strip, 2, 0, true);
+    EXPECT_FALSE(ghost->enabled());
+    EXPECT_FALSE(composer->mergedOnionSkin());
+    ThumbnailCache::Instance().CleanCache();
 }
 
 }  // namespace

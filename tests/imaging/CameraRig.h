@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -69,6 +70,9 @@ protected:
                 auto s = script;
                 return std::make_unique<CameraTexture>(device.name,
                                                        [s] { return std::make_unique<ScriptedStudioSource>(s); });
+            },
+            [this](const CameraDevice& device) -> std::unique_ptr<CameraControls> {
+                return makeControls ? makeControls(device) : nullptr;
             }});
         // The platform's per-frame polls, as the app world installs them.
         engine().AddHook(FrameStage::Poll, [] {
@@ -131,6 +135,8 @@ protected:
     std::shared_ptr<StudioScript> script = std::make_shared<StudioScript>();
     std::vector<CameraDevice> devices;
     std::vector<std::string> opened;
+    // The settings of the opened camera; none: a camera without settings.
+    std::function<std::unique_ptr<CameraControls>(const CameraDevice&)> makeControls;
 };
 
 }  // namespace cvx::test

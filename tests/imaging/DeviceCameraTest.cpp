@@ -11,6 +11,8 @@
 #include "CameraRig.h"
 #include "common/AllocationCounter.h"
 #include "common/TempDir.h"
+#include "platform/camera/CameraChoicesFile.h"
+#include "platform/camera/FakeCameraControls.h"
 #include "imaging/CameraCrop.h"
 #include "imaging/FrameOperations.h"
 #include "model/GreenscreenBackgroundProvider.h"
@@ -212,7 +214,8 @@ TEST_F(DeviceCameraStates, ACameraThatFailsToOpenIsLoggedAndRetriedAfterFiveSeco
             if (++attempts == 1) throw std::runtime_error("device busy");
             return std::make_unique<CameraTexture>(device.name,
                                                    [s] { return std::make_unique<test::ScriptedStudioSource>(s); });
-        }});
+        },
+        {}});
     DeviceCamera* camera = MakeCamera();
     LogCapture log;
     camera->StartCamera({1280, 720});
@@ -482,6 +485,63 @@ TEST_F(DeviceCameraCapture, LiveKeyingAllocatesNothingOnceWarm) {
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(RenderTexturePool::stats().created, before.created);
     EXPECT_GT(camera->gameObject().GetComponent<RawImage>()->texture()->version(), version);
+}
+
+}  // namespace
+}  // namespace cvx
+
+namespace cvx {
+namespace {
+
+TEST_F(DeviceCameraCapture, TheFirstCaptureHoldsTheCameraSettingsAndClosingPutsThemBack) {
+    using Id = test::FakeCameraControls::Id;
+    auto fakePtr = std::make_shared<test::FakeCameraControls>();
+    test::FakeCameraControls& fake = *fakePtr;
+    int opens = 0;
+    makeControls = [&](const CameraDevice&) -> std::unique_ptr<CameraControls> {
+        ++opens;
+        return std::make_unique<test::FakeCameraControlsView>(fakePtr);
+    };
+    // The user keeps focus automatic on this camera.
+    CameraChoicesFile choices(CameraChoicesFile::DefaultPath());
+    choices.SetChoice(fake.identity(), CameraControlRole::AutoFocus, {true, std::nullopt});
+    ASSERT_TRUE(choices.Save());
+
+    DeviceCamera* camera = MakeCamera();
+    StartReady(*camera);
+    EXPECT_EQ(opens, 1);
+    EXPECT_NE(camera->cameraControls(), nullptr);
+    EXPECT_TRUE(fake.log.empty()) << "settings are left alone until the first photo";
+    fake.SetValue(Id::Exposure, 420);  // where the automatic exposure has got to
+    CameraFrame first = camera->ExportCurrentFrame({16, 9}, std::nullopt);
+    ASSERT_TRUE(first.isValid());
+    first.color.Destroy();
+    ASSERT_NE(camera->cameraControlLock(), nullptr);
+    EXPECT_TRUE(camera->cameraControlLock()->locked());
+    EXPECT_EQ(fake.value(Id::AutoExposure), 1);
+    EXPECT_EQ(fake.value(Id::Exposure), 420);
+    EXPECT_EQ(fake.value(Id::AutoWhiteBalance), 0);
+    EXPECT_EQ(fake.value(Id::AutoFocus), 1);
+
+    CameraFrame second = camera->ExportCurrentFrame({16, 9}, std::nullopt);
+    second.color.Destroy();
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(fake.log.size(), 2u) << "locked once per opening: exposure and white balance switched to manual";
+
+    camera->StopCamera();
+    EXPECT_EQ(camera->cameraControls(), nullptr);
+    EXPECT_EQ(fake.value(Id::AutoExposure), 3);
+    EXPECT_EQ(fake.value(Id::AutoWhiteBalance), 1);
+}
+
+TEST_F(DeviceCameraCapture, ACameraWithoutSettingsCapturesAsBefore) {
+    DeviceCamera* camera = MakeCamera();
+    StartReady(*camera);
+    CameraFrame frame = camera->ExportCurrentFrame({16, 9}, std::nullopt);
+    ASSERT_TRUE(frame.isValid());
+    frame.color.Destroy();
+    EXPECT_EQ(camera->cameraControls(), nullptr);
+    EXPECT_EQ(camera->cameraControlLock(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/camera/V4l2Probe.h"
 
+#include "platform/camera/V4l2Calls.h"
+
 #include <fcntl.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
@@ -19,19 +21,8 @@ std::filesystem::path& DeviceDirOverride() {
     return dir;
 }
 
-int Ioctl(int fd, unsigned long request, void* arg) {
-    int r;
-    do {
-        r = ::ioctl(fd, request, arg);
-    } while (r < 0 && errno == EINTR);
-    return r;
-}
-
-std::string FixedText(const uint8_t* bytes, size_t size) {
-    size_t n = 0;
-    while (n < size && bytes[n] != 0) ++n;
-    return std::string(reinterpret_cast<const char*>(bytes), n);
-}
+using v4l2::FixedText;
+using v4l2::Ioctl;
 
 // A rate from a frame interval (seconds per frame); 0/1 for a zero interval.
 V4l2Rate RateOf(const v4l2_fract& interval) {
