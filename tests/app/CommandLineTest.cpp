@@ -9,7 +9,7 @@
 
 #include "common/ShellCommand.h"
 #include "common/TempDir.h"
-#include "platform/os/ScaledImageDecoder.h"
+#include "platform/image/ScaledImageDecoder.h"
 
 namespace cvx {
 namespace {
