@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds soak
+.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds soak tutorials
 
 deps:
 	@scripts/install-deps
@@ -46,6 +46,10 @@ fuzz: build-fuzz
 # Paints the built-in backgrounds in assets/backgrounds/ again.
 backgrounds: deps
 	JOBS=$(JOBS) scripts/make-backgrounds
+
+# Makes the tutorial videos in assets/tutorials/ again from their scripted walks.
+tutorials: deps
+	JOBS=$(JOBS) scripts/make-tutorials
 
 clean:
 	rm -rf build

@@ -31,7 +31,7 @@ Int2 AppSettings::preferredFrameSize() {
 
 std::filesystem::path AppSettings::pathToProjects() { return Paths::DataDir() / projectsDirectoryName; }
 
-std::filesystem::path AppSettings::pathToTutorials() { return Paths::AssetsDir() / "Tutorials"; }
+std::filesystem::path AppSettings::pathToTutorials() { return Paths::AssetsDir() / "tutorials"; }
 
 std::string AppSettings::WEBSITE_URL() {
     const std::string configured = build::kWebsiteUrl;

@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +24,7 @@ extern "C" {
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 #include "platform/video/MovieEncoder.h"
+#include "platform/video/MovieJob.h"
 
 namespace cvx {
 namespace {
@@ -359,6 +361,23 @@ TEST_F(MovieEncoderTest, KeepsColoursAndLetterboxesPicturesOfOtherShapes) {
     expectNear(info.samples[3][3], white, "wide picture, left");
     expectNear(info.samples[3][4], black, "bar above the wide picture");
     expectNear(info.samples[4][1], white, "grey picture");
+}
+
+// Screen recordings need fewer bytes than photos: a higher rate factor
+// gives a smaller movie of the same pictures, still complete.
+TEST_F(MovieEncoderTest, AHigherRateFactorMakesASmallerMovie) {
+    const auto images = WritePictures(12, 320, 240);
+    std::vector<uintmax_t> sizes;
+    for (int crf : {18, 30}) {
+        MovieRequest request{images, std::nullopt, 6};
+        const fs::path out = m_root / ("crf" + std::to_string(crf) + ".mp4");
+        std::string error;
+        MovieJobOptions options;
+        options.crf = crf;
+        ASSERT_TRUE(BuildMovie(request, out, std::atomic<bool>{false}, &error, options)) << error;
+        sizes.push_back(fs::file_size(out));
+    }
+    EXPECT_LT(sizes[1], sizes[0] * 3 / 4);
 }
 
 TEST_F(MovieEncoderTest, ReadsAnyPcmSoundAsMono44100) {

@@ -46,7 +46,9 @@ const std::set<std::string> kAppKeys = {
     "QUALITY_LOW", "QUALITY_MAX", "QUALITY_NORMAL", "RECORDING", "SETTINGS", "START_FIRST_PROJECT",
     "TAKE_SOME_PICTURES_FIRST", "TITLE_INPUT_PLACEHOLDER", "TUTORIALS", "TUTORIAL_01", "TUTORIAL_02",
     "TUTORIAL_2D", "TUTORIAL_3D", "TUTORIAL_CLAY", "TUTORIAL_SNOWMAN", "WHATSNEW", "WHATSNEW_CONTENT", "YES",
-    "_NEEDED_CHARS"};
+    "_NEEDED_CHARS",
+    // Our own tutorial videos and their error.
+    "TUTORIAL_START_MENU", "TUTORIAL_SETTINGS", "TUTORIAL_WHATS_NEW", "TUTORIAL_WATCHING", "TUTORIAL_UNAVAILABLE"};
 const std::set<std::string> kFontStyles = {"KaushanScript Regular SDF", "LibreFranklin Regular SDF"};
 
 template <typename Map>

@@ -68,6 +68,7 @@ bool Build(const MovieRequest& request, const std::filesystem::path& temp,
     format.fps = request.fps;
     format.withSound = request.soundPath.has_value();
     format.encoderThreads = EncoderThreads(options);
+    format.crf = options.crf;
 
     SoundTrackReader sound;
     if (format.withSound && !sound.Open(*request.soundPath, error)) return false;

@@ -19,6 +19,7 @@ struct MovieRequest {
 struct MovieJobOptions {
     int decodeThreads = 0;   // 0: chosen from the machine
     int encoderThreads = 0;  // 0: chosen from the machine
+    int crf = 18;            // see MovieFormat
 };
 
 // Writes the movie to a temporary file in the directory of `output` and

@@ -1,5 +1,6 @@
 #include "platform/video/MovieWriter.h"
 
+#include <algorithm>
 #include <cstring>
 
 extern "C" {
@@ -78,7 +79,7 @@ bool MovieWriter::OpenVideo(const MovieFormat& format, std::string* error) {
     c->thread_count = format.encoderThreads;
     av_opt_set(c->priv_data, "preset", "veryfast", 0);
     av_opt_set(c->priv_data, "tune", "animation", 0);
-    av_opt_set_double(c->priv_data, "crf", 18, 0);
+    av_opt_set_double(c->priv_data, "crf", std::clamp(format.crf, 0, 51), 0);
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (int rc = avcodec_open2(c, codec, nullptr); rc < 0) {
         *error = ff::ErrorText("cannot start the H.264 encoder", rc);

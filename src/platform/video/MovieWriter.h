@@ -15,6 +15,9 @@ struct MovieFormat {
     int fps = 0;    // each frame lasts exactly 1 / fps s
     bool withSound = false;
     int encoderThreads = 0;  // x264 threads; 0 lets x264 choose
+    // x264's constant rate factor: 18 keeps photos free of visible loss;
+    // flat screen pictures stay clean at a higher one in far fewer bytes.
+    int crf = 18;
 };
 
 class MovieWriter {
