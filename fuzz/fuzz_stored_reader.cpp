@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto root = doc->root();
     auto project = cvx::Project::Read(root);
     (void)project->Serialize();
-    (void)cvx::StatsData::Read(root);
+    (void)cvx::StatsData::Read(root).CanShowGreenscreenHint();
+    if (auto stats = root.Record("m_statsData")) (void)cvx::StatsData::Read(*stats).CanShowGreenscreenHint();
     (void)cvx::AlphaDetectionSettings::Read(root).preferredMinBrightness();
     return 0;
 }

@@ -179,6 +179,14 @@ TEST(StoreCrash, NothingSavedIsLostWhenTheProcessIsKilled) {
     std::mt19937 rng(baseSeed);
     test::TempDir root;
     Counts counts;
+    auto report = [&] {
+        std::printf("store crash test: %d kills, %d operations reported done, %d projects lost, %d in a wrong state, "
+                    "%d missing files, %d temporaries left, %d trash folders left, %d folders without a description, "
+                    "%d failed loads, %d folders recovered\n",
+                    counts.kills, counts.operations, counts.lostProjects, counts.wrongState, counts.missingFiles,
+                    counts.temporaries, counts.trash, counts.withoutDescription, counts.loadFailures, counts.recovered);
+        std::fflush(stdout);
+    };
     for (int k = 0; k < total; ++k) {
         const uintmax_t before = JournalSize(root.path());
         const pid_t child = StartChild(root.path(), baseSeed + static_cast<uint32_t>(k));
@@ -206,12 +214,10 @@ TEST(StoreCrash, NothingSavedIsLostWhenTheProcessIsKilled) {
         }
         CheckLibrary(root.path(), counts);
         if (counts.Faults() > 0) break;
+        if (counts.kills % 100 == 0 && counts.kills < total) report();  // progress of a long soak
     }
-    std::printf("store crash test: %d kills, %d operations reported done, %d projects lost, %d in a wrong state, "
-                "%d missing files, %d temporaries left, %d trash folders left, %d folders without a description, "
-                "%d failed loads, %d folders recovered\n",
-                counts.kills, counts.operations, counts.lostProjects, counts.wrongState, counts.missingFiles,
-                counts.temporaries, counts.trash, counts.withoutDescription, counts.loadFailures, counts.recovered);
+    report();
+
     EXPECT_EQ(counts.Faults(), 0);
 }
 
