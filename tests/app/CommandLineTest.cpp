@@ -22,12 +22,15 @@ struct Outcome {
 
 class CommandLine : public ::testing::Test {
 protected:
-    // The binary with HOME and the data directory inside the sandbox, headless.
-    Outcome Clayvoxen(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") {
+    // The binary with HOME and the data directory inside the sandbox,
+    // headless unless `env` (env's own arguments: -u NAME, NAME=VALUE)
+    // says otherwise; `wrapper` runs before it (timeout ...).
+    Outcome Clayvoxen(const std::string& args, const std::string& env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                      const std::string& wrapper = "") {
         const std::string errFile = (dir.path() / "stderr.txt").string();
-        auto r = test::RunShellCommand("env HOME='" + dir.path().string() + "' XDG_DATA_HOME= " + env + " '" CLAYVOXEN_BINARY
-                                       "' --data-dir '" + (dir.path() / "data").string() + "' " + args + " 2>'" +
-                                       errFile + "'");
+        auto r = test::RunShellCommand("env " + env + " HOME='" + dir.path().string() + "' XDG_DATA_HOME= " + wrapper +
+                                       " '" CLAYVOXEN_BINARY "' --data-dir '" + (dir.path() / "data").string() + "' " +
+                                       args + " 2>'" + errFile + "'");
         std::ifstream in(errFile);
         return {r.code, r.out, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
     }
@@ -101,6 +104,18 @@ TEST_F(CommandLine, CameraFailuresSayWhyInOneLine) {
         EXPECT_EQ(r.out.find("unplugged"), std::string::npos) << r.out;
         EXPECT_EQ(r.err.find("0x"), std::string::npos) << r.err;  // no raw addresses
         EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(CommandLine, WithoutADisplayTheWindowAppSaysHowToRunHeadless) {
+    // `timeout`: a window app that ran on invisibly would never end.
+    for (const char* env : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97",
+                            "SDL_VIDEODRIVER=offscreen"}) {
+        SCOPED_TRACE(env);
+        const Outcome r = Clayvoxen("", std::string(env) + " SDL_AUDIODRIVER=dummy", "timeout 20");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("no display is available"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
     }
 }
 
