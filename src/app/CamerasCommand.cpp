@@ -158,8 +158,9 @@ int Test(const Options& o) {
     if (s.picturesDelivered > 0) {
         std::printf("first picture after %.0f ms: %dx%d\n", s.secondsToFirstPicture * 1000.0, camera.width(),
                     camera.height());
-        std::printf("%lld pictures in %.2f s: %.1f pictures per second (%lld taken by %d polls, %lld replaced unseen)\n",
-                    static_cast<long long>(s.picturesDelivered), elapsed, s.deliveredRate,
+        std::printf("%lld %s in %.2f s: %.1f pictures per second (%lld taken by %d polls, %lld replaced unseen)\n",
+                    static_cast<long long>(s.picturesDelivered), s.picturesDelivered == 1 ? "picture" : "pictures",
+                    elapsed, s.deliveredRate,
                     static_cast<long long>(s.picturesTaken), polls, static_cast<long long>(s.picturesDropped));
     }
     if (state == CameraState::Ended) std::printf("the source ended: it has no more pictures\n");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,11 +60,38 @@ const char* kUsage =
     "                       Transition/Logo ('*' for any one name). Exit code 2\n"
     "                       for a bad script, 3 for a missing or hidden object\n"
     "  --help               show this help\n"
-    "  --version            show the version\n";
+    "  --version            show the version\n"
+    "\n"
+    "Exit codes:\n"
+    "  0    done\n"
+    "  1    failed: no display, no picture from the camera, a screenshot not\n"
+    "       written\n"
+    "  2    bad input: an unreadable data directory, a script that does not\n"
+    "       parse, an assets folder without Clayvoxen's assets\n"
+    "  3    a script named an object that is missing, inactive or hidden\n"
+    "  64   the command line is wrong (an unknown option or command, a bad\n"
+    "       value, an option the command does not use)\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "clayvoxen: %s\nTry 'clayvoxen --help'.\n", message.c_str());
     return 64;
+}
+
+// WIDTHxHEIGHT and nothing more.
+bool ParseSize(const std::string& v, int& width, int& height) {
+    int used = 0;
+    if (v.empty() || v[0] < '0' || v[0] > '9') return false;
+    if (std::sscanf(v.c_str(), "%dx%d%n", &width, &height, &used) != 2 || used != static_cast<int>(v.size()))
+        return false;
+    return width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
+}
+
+// An assets folder of ours has the start-up list and the language list;
+// anything else would run on with placeholder squares and forty warnings.
+bool HoldsOurAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "config" / "LoadBeforeScenes.json", ec) &&
+           std::filesystem::is_regular_file(dir / "i18n" / "languages.json", ec);
 }
 
 }  // namespace
@@ -74,6 +102,8 @@ int RunCommandLine(int argc, char** argv) {
     std::string screenshot;
     std::string scriptFile;
     int frames = 0, width = 1280, height = 720;  // 0: until the first screen is drawn
+    std::string assetsDir;
+    bool framesGiven = false, sizeGiven = false, cameraGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -88,10 +118,12 @@ int RunCommandLine(int argc, char** argv) {
         if (a == "--data-dir" || a == "--assets-dir") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return UsageError(a + " needs a directory");
             const std::string dir = argv[++i];
-            if (a == "--data-dir")
+            if (a == "--data-dir") {
                 Paths::SetDataDirOverride(dir);
-            else
+            } else {
                 Paths::SetAssetsDirOverride(dir);
+                assetsDir = dir;
+            }
             continue;
         }
         if (a == "--camera") {
@@ -100,6 +132,7 @@ int RunCommandLine(int argc, char** argv) {
             auto source = ParseCameraSource(argv[++i], &error);
             if (!source) return UsageError(error);
             CameraSetting::SetSource(std::move(source));
+            cameraGiven = true;
             continue;
         }
         if (a == "--verbose") {
@@ -121,15 +154,43 @@ int RunCommandLine(int argc, char** argv) {
             } else if (a == "--frames") {
                 char* end = nullptr;
                 const long n = std::strtol(v.c_str(), &end, 10);
-                if (*end || n < 1 || n > 1000000) return UsageError("--frames needs a count from 1");
+                if (v.empty() || *end || n < 1 || n > 1000000) return UsageError("--frames needs a count from 1");
                 frames = static_cast<int>(n);
-            } else if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
-                       width > 16384 || height > 16384) {
-                return UsageError("--size needs WIDTHxHEIGHT, e.g. 1280x720");
+                framesGiven = true;
+            } else if (!ParseSize(v, width, height)) {
+                return UsageError("--size needs WIDTHxHEIGHT from 16x16 to 16384x16384, e.g. 1280x720");
+            } else {
+                sizeGiven = true;
             }
             continue;
         }
+        // Before the command word only our own options come; after it, the
+        // command's.
+        if (rest.empty() && a.size() > 1 && a[0] == '-') return UsageError("unknown option '" + a + "'");
         rest.push_back(a);
+    }
+    if (!rest.empty()) {
+        const std::string& command = rest.front();
+        const bool known = command == "list" || command == "cameras";
+        if (known && !screenshot.empty()) return UsageError("--screenshot runs the app, not a command");
+        if (known && !scriptFile.empty()) return UsageError("--script runs the app, not a command");
+        for (const auto& [given, option] : {std::pair{framesGiven, "--frames"}, std::pair{sizeGiven, "--size"},
+                                            std::pair{cameraGiven && command == "list", "--camera"},
+                                            std::pair{!assetsDir.empty(), "--assets-dir"}})
+            if (known && given) return UsageError("'" + command + "' does not use " + option);
+    } else {
+        if (framesGiven && screenshot.empty()) return UsageError("--frames goes with --screenshot");
+        if (sizeGiven && screenshot.empty() && scriptFile.empty())
+            return UsageError("--size goes with --screenshot or --script");
+        if (framesGiven && !scriptFile.empty()) return UsageError("--frames goes with --screenshot, not --script");
+        if (!assetsDir.empty() && !HoldsOurAssets(assetsDir)) {
+            std::fprintf(stderr,
+                         "clayvoxen: %s holds no Clayvoxen assets (config/LoadBeforeScenes.json and "
+                         "i18n/languages.json are missing); give the assets folder of the source tree or of "
+                         "the installation\n",
+                         assetsDir.c_str());
+            return 2;
+        }
     }
     Log::SetStderrLevel(verbose ? LogLevel::Info : LogLevel::Warning);
 

@@ -49,7 +49,7 @@ int RunListCommand(const std::vector<std::string>& args) {
     }
     for (auto it = projects.rbegin(); it != projects.rend(); ++it) {
         const auto& p = **it;
-        std::printf("%s  %d frames  %d fps  %s\n", p.id().c_str(), p.frameCount(), p.fps(),
+        std::printf("%s  %d %s  %d fps  %s\n", p.id().c_str(), p.frameCount(), p.frameCount() == 1 ? "frame" : "frames", p.fps(),
                     p.title() ? p.title()->c_str() : "(untitled)");
     }
     return 0;

@@ -18,7 +18,11 @@ namespace cvx {
 int RunWindowApp() {
     auto window = RenderSurface::CreateWindow("Clayvoxen", 1280, 720);
     if (!window) {
-        std::fprintf(stderr, "clayvoxen: cannot open a window (%s). Is a display available?\n", SDL_GetError());
+        std::fprintf(stderr,
+                     "clayvoxen: no display is available (%s).\n"
+                     "Without one, run headless: clayvoxen --screenshot FILE.png, or clayvoxen --script FILE.\n",
+                     SDL_GetError());
+        SDL_Quit();
         return 1;
     }
     RenderSurface::SetCurrent(window.get());

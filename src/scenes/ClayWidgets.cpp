@@ -7,6 +7,7 @@
 #include "platform/i18n/FontLocator.h"
 #include "platform/ui/Screen.h"
 #include "scenes/ClaySprites.h"
+#include "ui/IconTitleRow.h"
 
 namespace cvx::layout {
 
@@ -91,18 +92,19 @@ ImageButton* ClayButton(GameObject& parent, const std::string& name, Vec2 size, 
             title->setAnchors({0, 0.5f}, {1, 0.5f});
             title->setSizeDelta({-48, titleHeight});
             title->setAnchoredPosition({0, -block * 0.5f + titleHeight * 0.5f});
-        } else {
-            const float iconX = -size.x * 0.5f + std::min(look.radius, 32.0f) + look.iconSize * 0.5f;
-            Icon(inner, "Icon", look.icon, look.iconSize, look.ink, {iconX, 0});
-            title->setOffsetMin({std::min(look.radius, 32.0f) + look.iconSize + 16, 0});
-            title->setOffsetMax({-24, 0});
         }
     } else {
         title->setOffsetMin({24, 0});
         title->setOffsetMax({-24, 0});
     }
     Text* label = TermLabel(*title, titleTerm, look.fontSize, look.ink);
-    label->setAlignment(look.icon.empty() || look.iconAbove ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft);
+    label->setAlignment(TextAnchor::MiddleCenter);
+    if (!look.icon.empty() && !look.iconAbove) {
+        // Icon and title centred as one group, however long the translation.
+        Image* icon = Icon(inner, "Icon", look.icon, look.iconSize, look.ink, {0, 0});
+        inner.AddComponent<IconTitleRow>()->Configure(*icon->rectTransform(), *label, 16,
+                                                        std::min(look.radius, 32.0f));
+    }
 
     auto* imageButton = rt->gameObject().AddComponent<ImageButton>();
     imageButton->m_button = button;

@@ -64,7 +64,7 @@ TEST(CamerasCommand, TestOfASourceThatEndsOrCannotOpen) {
 
     r = RunClayvoxen("cameras --test --camera v4l2:/dev/clayvoxen-no-such-video --seconds 5");
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("device gone"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no such device"), std::string::npos) << r.out;
 }
 
 TEST(CamerasCommand, UsageErrors) {

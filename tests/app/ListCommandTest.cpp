@@ -81,7 +81,7 @@ TEST_F(ListCommand, Version2DataIsMigratedAndListedNewestFirst) {
     EXPECT_EQ(r.out,
               "third  3 frames  8 fps  (untitled)\n"
               "second  2 frames  8 fps  Robot \xc3\xa9\n"
-              "first  1 frames  8 fps  (untitled)\n");
+              "first  1 frame  8 fps  (untitled)\n");
     for (const char* id : ids) EXPECT_TRUE(std::filesystem::exists(data / "projects" / id / "project.json"));
 
     r = RunClayvoxen(sandbox.path(), list + " --json");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -107,6 +111,28 @@ TEST_F(AudioOutputTest, FallsBackToTheSilentDriverAndSoundsStillEnd) {
         EXPECT_TRUE(WaitUntilStopped(player)) << "the silent device still consumes the mix";
         AudioOutput::Shutdown();
     }
+}
+
+TEST_F(AudioOutputTest, WithoutASoundCardOnlyOurLineReachesStderr) {
+    // ALSA on a machine whose sound card is missing (as here, and on build
+    // machines): its library must not print its own lines.
+    if (std::filesystem::exists("/dev/snd/controlC0")) GTEST_SKIP() << "this machine has a sound card";
+    test::ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "alsa");
+    const fs::path errFile = m_dir / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    AudioOutput::EnsureOpen();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::ifstream in(errFile);
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
 }
 
 }  // namespace

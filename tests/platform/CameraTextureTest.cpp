@@ -322,7 +322,7 @@ TEST(CameraTexture, SourcesThatCannotOpenFailWithoutBlocking) {
         const char* reason;
     };
     const Case cases[] = {
-        {{CameraSourceKind::V4l2, "/dev/clayvoxen-no-such-video9"}, "device gone"},
+        {{CameraSourceKind::V4l2, "/dev/clayvoxen-no-such-video9"}, "no such device"},
         {{CameraSourceKind::V4l2, (dir.path() / "video0").string()}, "not a V4L2 device"},
         {{CameraSourceKind::Lavfi, "nosuchfilter=size=64x48"}, "cannot open"},
         {{CameraSourceKind::Folder, (dir.path() / "missing").string()}, "not a folder"},

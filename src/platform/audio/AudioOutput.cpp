@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/audio/Microphone.h"
+#include "platform/audio/QuietAlsa.h"
 #include "platform/os/Log.h"
 
 namespace cvx::AudioOutput {
@@ -50,6 +51,7 @@ SDL_AudioDeviceID OpenDevice(AudioMixer* mixer) {
 }
 
 bool StartSubsystem(const char* forcedDriver) {
+    SilenceAlsaErrors();
     if (forcedDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (forcedDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -79,10 +79,18 @@ bool FfmpegFrameSource::Open(std::string& error) {
     if (m_input.nonBlocking) m_format->flags |= AVFMT_FLAG_NONBLOCK;
     AVDictionary* options = nullptr;
     for (const auto& [key, value] : m_input.options) av_dict_set(&options, key.c_str(), value.c_str(), 0);
+    ff::ReasonCapture ffmpegLines;  // a failure says FFmpeg's reason once, in the error
     int r = avformat_open_input(&m_format, m_input.url.c_str(), format, &options);
     av_dict_free(&options);
     if (r < 0) {  // the context is freed by the failed open
-        error = stopRequested() ? "stopped" : ff::ErrorText("cannot open " + m_input.url, r);
+        if (stopRequested()) {
+            error = "stopped";
+        } else if (!ffmpegLines.reason().empty()) {
+            error = "cannot open " + m_input.url + ": " + ffmpegLines.reason();
+            ffmpegLines.Consume();
+        } else {
+            error = ff::ErrorText("cannot open " + m_input.url, r);
+        }
         return false;
     }
     if (stopRequested()) {

@@ -124,7 +124,9 @@ V4l2Node ProbeV4l2Node(const std::filesystem::path& path) {
         if (err == EACCES || err == EPERM) {
             node.accessDenied = true;
             node.skipReason = "permission denied (is the user in the 'video' group?)";
-        } else if (err == ENOENT || err == ENODEV || err == ENXIO) {
+        } else if (err == ENOENT) {
+            node.skipReason = "no such device";
+        } else if (err == ENODEV || err == ENXIO) {
             node.skipReason = "device gone (unplugged?)";
         } else {
             node.skipReason = std::string("cannot open: ") + std::strerror(err);

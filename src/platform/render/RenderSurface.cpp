@@ -43,16 +43,22 @@ std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& ti
     // Touches arrive as touches; mouse copies of them would tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        SDL_SetError("%s", (std::string("cannot start the video system: ") + SDL_GetError()).c_str());
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver where no display opens: a
+    // window there runs invisibly for ever. Only drivers that show one do.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "x11" && name != "wayland" && name != "kmsdrm") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("%s", ("the video driver '" + name + "' shows no window").c_str());
         return nullptr;
     }
     std::unique_ptr<RenderSurface> s(new RenderSurface());
     s->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!s->m_window) {
-        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-        return nullptr;
-    }
+    if (!s->m_window) return nullptr;  // SDL's error says why
     s->m_renderer = SDL_CreateRenderer(s->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s->m_renderer) s->m_renderer = SDL_CreateRenderer(s->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!s->m_renderer) {

@@ -21,6 +21,8 @@ public:
 
     // None (logged) when SDL cannot make one.
     static std::unique_ptr<RenderSurface> CreateOffscreen(int width, int height);
+    // A window on a display (x11, wayland or kmsdrm); none where no
+    // display opens, SDL's error saying why.
     static std::unique_ptr<RenderSurface> CreateWindow(const std::string& title, int width, int height);
 
     // The surface the frame loop's drawing goes to, or null.

@@ -28,10 +28,18 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // How the lines of wrapped text sit against each other.
+    enum class LineAlign : uint8_t { Left, Center, Right };
+
     // The text's size in pixels, wrapped at `wrapWidth` when it is above 0.
     bool Measure(std::string_view utf8, const std::filesystem::path& font, int pixelSize, int wrapWidth, int* w, int* h);
     // A white texture of the text; an empty one when it cannot be drawn.
-    TextTexture Get(std::string_view utf8, const std::filesystem::path& font, int pixelSize, int wrapWidth);
+    // Wrapped text breaks between words, each line aligned as asked; a
+    // word wider than `wrapWidth` by itself makes the whole text smaller
+    // until it fits (best fit) instead of breaking inside it. Scripts
+    // written without spaces (Chinese, Japanese, Thai) break anywhere.
+    TextTexture Get(std::string_view utf8, const std::filesystem::path& font, int pixelSize, int wrapWidth,
+                    LineAlign align = LineAlign::Left);
 
     // Once a frame: textures unused for `maxIdleFrames` frames are freed.
     void EndFrame(int maxIdleFrames = 120);
@@ -43,11 +51,14 @@ private:
         std::string font;
         int size = 0;
         int wrap = 0;
+        LineAlign align = LineAlign::Left;
         TextTexture tex;
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(const std::filesystem::path& file, int pixelSize);
     static uint64_t Key(std::string_view text, std::string_view font, int size, int wrap);
+    // The largest size up to `pixelSize` at which every word fits `wrapWidth`.
+    int BestFitSize(const std::string& text, const std::filesystem::path& font, int pixelSize, int wrapWidth);
 
     SDL_Renderer* m_renderer;
     std::unordered_map<uint64_t, TTF_Font*> m_fonts;

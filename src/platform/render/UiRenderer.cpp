@@ -172,10 +172,10 @@ void UiRenderer::DrawText(const GraphicDrawData& data, const UiWalkState& state)
         font = &m_namedFont;
     }
     const int wrap = data.wrap ? std::max(1, static_cast<int>(bounds.width)) : 0;
-    const TextTexture t = m_text.Get(*data.text, *font, px, wrap);
-    if (!t.texture) return;
     const int a = static_cast<int>(data.alignment);
     const int column = a % 3, row = a / 3;  // left/center/right; upper/middle/lower
+    const TextTexture t = m_text.Get(*data.text, *font, px, wrap, static_cast<TextCache::LineAlign>(column));
+    if (!t.texture) return;
     const float screenH = static_cast<float>(m_surface.height());
     const float top = screenH - bounds.yMax();
     float x = bounds.x, y = top;

@@ -110,6 +110,79 @@ TEST_F(UiRendering, LabelsDrawTheirTextInTheirColourAndAlignment) {
 namespace cvx {
 namespace {
 
+TEST_F(UiRendering, WrappedLinesFollowTheAlignmentAndWordsNeverBreak) {
+    // Each row of ink: its leftmost and rightmost lit pixel.
+    struct Ink {
+        int left = 1 << 30, right = -1, rows = 0, top = 1 << 30, bottom = -1;
+    };
+    auto inkOf = [&](const Picture& shot, int x0, int x1, int y0, int y1, std::vector<std::pair<int, int>>* lines) {
+        Ink ink;
+        int lineStart = -1;
+        std::pair<int, int> span{1 << 30, -1};
+        for (int y = y0; y < y1; ++y) {
+            int l = 1 << 30, r = -1;
+            for (int x = x0; x < x1; ++x)
+                if (At(shot, x, y)[0] > 128) {
+                    l = std::min(l, x);
+                    r = std::max(r, x);
+                }
+            if (r >= 0) {
+                ++ink.rows;
+                ink.left = std::min(ink.left, l);
+                ink.right = std::max(ink.right, r);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = y;
+                if (lineStart < 0) lineStart = y;
+                span = {std::min(span.first, l), std::max(span.second, r)};
+            } else if (lineStart >= 0) {
+                if (lines) lines->push_back(span);
+                lineStart = -1;
+                span = {1 << 30, -1};
+            }
+        }
+        if (lineStart >= 0 && lines) lines->push_back(span);
+        return ink;
+    };
+    RectTransform* canvas = MakeCanvas();
+    struct Case {
+        const char* name;
+        TextAnchor alignment;
+    };
+    for (const Case c : {Case{"centred", TextAnchor::UpperCenter}, Case{"right", TextAnchor::UpperRight}}) {
+        SCOPED_TRACE(c.name);
+        RectTransform* box = MakeBox(canvas, "Wrapped", {20, 40, 200, 120});
+        auto* label = box->gameObject().AddComponent<Text>();
+        label->setText("one two three four five six");  // lines of different lengths
+        label->setFontSize(20);
+        label->setColor({1, 1, 1, 1});
+        label->setAlignment(c.alignment);
+        std::vector<std::pair<int, int>> lines;
+        inkOf(Render(), 20, 220, 20, 140, &lines);
+        ASSERT_GE(lines.size(), 2u);
+        // Glyph bearings and a kept trailing space move a line's ink by a
+        // few pixels; a left-aligned short line would be off by far more.
+        for (const auto& [l, r] : lines) {
+            if (c.alignment == TextAnchor::UpperCenter)
+                EXPECT_NEAR((l + r) * 0.5, 120, 5) << l << ".." << r;
+            else
+                EXPECT_NEAR(r, 219, 8) << l << ".." << r;
+        }
+        EXPECT_GT(lines.back().first - lines.front().first, 20);  // the lines differ in length
+        engine().DestroyImmediate(&box->gameObject());
+    }
+    // One word wider than its box shrinks to fit on one line.
+    RectTransform* box = MakeBox(canvas, "Word", {20, 40, 150, 120});
+    auto* label = box->gameObject().AddComponent<Text>();
+    label->setText("Datenschutzerkl\xc3\xa4rung");
+    label->setFontSize(30);
+    label->setColor({1, 1, 1, 1});
+    std::vector<std::pair<int, int>> lines;
+    const Ink ink = inkOf(Render(), 0, 320, 20, 140, &lines);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_GE(ink.left, 20);
+    EXPECT_LE(ink.right, 170);
+}
+
 TEST_F(UiRendering, AButtonShowsItsPressedAndDisabledTints) {
     RectTransform* canvas = MakeCanvas();
     EventSystem* events = MakeEventSystem();
