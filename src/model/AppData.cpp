@@ -222,10 +222,11 @@ bool AppData::DeleteProject(const std::shared_ptr<Project>& p, bool saveNow) {
     if (IsValidStoredId(p->id())) {
         // One rename takes it out of the library, so a kill midway never
         // brings back a project with missing pictures.
-        if (!LibraryHousekeeping::DeleteProjectDirectory(p->runtimeProjectPath())) return false;
+        if (!LibraryHousekeeping::DeleteProjectDirectory(p->runtimeProjectPath(), &m_lastError)) return false;
     } else {
         Log::Error("Not deleting the directory of a project with an unsafe id");
     }
+    m_lastError.clear();
     m_projectsRuntime.erase(std::remove(m_projectsRuntime.begin(), m_projectsRuntime.end(), p), m_projectsRuntime.end());
     if (m_selectedProjectId && *m_selectedProjectId == p->id()) m_selectedProjectId.reset();
     if (saveNow) Save();

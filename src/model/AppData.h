@@ -46,8 +46,11 @@ public:
     // False when the project could not be written: it is then as on disk
     // again (and unlisted when it never was saved); `p->lastError()` says why.
     bool SaveProject(const std::shared_ptr<Project>& p);
-    // False when the directory could not be taken out of the library.
+    // False when the directory could not be taken out of the library (the
+    // project stays listed); `lastError()` says why.
     bool DeleteProject(const std::shared_ptr<Project>& p, bool saveNow);
+    // Why the last deletion failed, for the user; empty after one succeeded.
+    const std::string& lastError() const { return m_lastError; }
     // Writes "appdata" atomically; false (logged) on failure.
     bool Save();
 
@@ -68,6 +71,7 @@ private:
     std::optional<StatsData> m_statsData;
 
     std::vector<std::shared_ptr<Project>> m_projectsRuntime;
+    std::string m_lastError;
     static std::unique_ptr<AppData>& s_instance();
 };
 

@@ -52,14 +52,16 @@ void SweepStaleTemporaries(const fs::path& dir) {
     }
 }
 
-bool DeleteProjectDirectory(const fs::path& projectDir) {
+bool DeleteProjectDirectory(const fs::path& projectDir, std::string* error) {
     std::error_code ec;
     if (fs::symlink_status(projectDir, ec).type() == fs::file_type::not_found) return true;
     fs::create_directories(DeletedArea(), ec);
     const fs::path parked = DeletedArea() / NewGuid();
     if (ec || ::rename(projectDir.c_str(), parked.c_str()) != 0) {
-        Log::Error("Could not delete " + projectDir.string() + ": " +
-                   (ec ? ec.message() : std::string(std::strerror(errno))));
+        const std::string why =
+            "cannot delete " + projectDir.string() + ": " + (ec ? ec.message() : std::string(std::strerror(errno)));
+        Log::Error(why);
+        if (error) *error = why;
         return false;
     }
     SyncDirectory(projectDir.parent_path());

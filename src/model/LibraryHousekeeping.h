@@ -5,6 +5,7 @@
 // The user's pictures are never deleted here; a directory that holds files
 // but no description moves to "recovered" under the data directory.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace cvx::LibraryHousekeeping {
@@ -19,8 +20,9 @@ bool IsAtomicWriteTemporary(std::string_view name);
 // write's temporary is newer). Not recursive.
 void SweepStaleTemporaries(const std::filesystem::path& dir);
 // Takes a project directory out of the library with one rename, then
-// removes it; false (logged) when the rename failed and nothing changed.
-bool DeleteProjectDirectory(const std::filesystem::path& projectDir);
+// removes it; false (logged, `error` says why) when the rename failed and
+// nothing changed.
+bool DeleteProjectDirectory(const std::filesystem::path& projectDir, std::string* error = nullptr);
 // Removes what an interrupted deletion left in the deleted area.
 void EmptyDeletedArea();
 // A project directory without a description: emptied of temporaries and

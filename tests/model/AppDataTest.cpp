@@ -245,10 +245,12 @@ TEST(AppData, DeletingAProjectTakesItOutOfTheLibraryInOneRename) {
     WriteText(dir.path() / ".deleted", "a file");
     LogCapture log;
     EXPECT_FALSE(data.DeleteProject(p, true));
+    EXPECT_NE(data.lastError().find("cannot delete"), std::string::npos) << data.lastError();
     EXPECT_EQ(data.projects().size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(p->infoFilePath()));
     std::filesystem::remove(dir.path() / ".deleted");
     EXPECT_TRUE(data.DeleteProject(p, true));
+    EXPECT_TRUE(data.lastError().empty());
     EXPECT_TRUE(data.projects().empty());
     EXPECT_FALSE(std::filesystem::exists(p->runtimeProjectPath()));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() / ".deleted"));

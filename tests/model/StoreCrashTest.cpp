@@ -166,6 +166,17 @@ pid_t StartChild(const fs::path& root, uint32_t seed) {
     return pid;
 }
 
+void DropPartialLastLine(const fs::path& journal) {
+    std::string text;
+    {
+        std::ifstream in(journal, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (text.empty() || text.back() == '\n') return;
+    const size_t keep = text.rfind('\n');
+    fs::resize_file(journal, keep == std::string::npos ? 0 : keep + 1);
+}
+
 uintmax_t JournalSize(const fs::path& root) {
     std::error_code ec;
     const auto size = fs::file_size(root / "journal", ec);
@@ -202,9 +213,8 @@ TEST(StoreCrash, NothingSavedIsLostWhenTheProcessIsKilled) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself at kill " << k;
         ++counts.kills;
-        // A kill can cut a journal line short: end it, so the next run's
-        // lines stay whole.
-        { std::ofstream(root / "journal", std::ios::app) << "\n"; }
+        // A kill can cut a journal line short: that line never happened.
+        DropPartialLastLine(root / "journal");
 
         const std::string command = std::string(CLAYVOXEN_BINARY) + " --data-dir " + (root / "data").string() +
                                     " list > /dev/null 2>&1";
