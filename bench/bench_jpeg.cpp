@@ -133,5 +133,6 @@ int main(int argc, char** argv) {
           "TurboJPEG called bare, same quality and subsampling"},
          {"jpeg_decode_vs_turbojpeg", "BM_DecodeOurs", "BM_DecodeTurbo", "TurboJPEG called bare"},
          {"thumbnail_mip_vs_scaled_decode", "BM_ThumbnailFromMip", "BM_ThumbnailScaledDecode",
-          "TurboJPEG decoding the same file at 1/8 scale"}});
+          "TurboJPEG decoding the file at 1/8 scale: the cheapest way to a thumbnail, less work than "
+          "ours, which keeps the full picture too"}});
 }

@@ -163,6 +163,16 @@ TEST_F(TutorialsScriptTest, PlayPauseSeekScrubEndFailuresAndBack) {
     EXPECT_FALSE(Active("Tutorials/Player", 1));
 
     EXPECT_TRUE(Active("StartMenu/Cards"));
+
+    // One "tutorialShown" a video that was opened, named by its title key;
+    // the missing one never opened.
+    std::vector<std::string> shown;
+    std::ifstream usage(data.path() / "analytics.jsonl");
+    for (std::string line; std::getline(usage, line);) {
+        const auto event = nlohmann::json::parse(line);
+        if (event.value("event", "") == "tutorialShown") shown.push_back(event["parameters"].value("tutorialId", ""));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"TUTORIAL_START_MENU", "TUTORIAL_WHATS_NEW"}));
 }
 
 }  // namespace
