@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "imaging/ShaderPropertyIds.h"
-#include "imaging/kernels/KeyColor.h"
+#include "imaging/kernels/KeyChroma.h"
 #include "imaging/kernels/KeyKernels.h"
 #include "platform/gpu/KernelTargets.h"
 #include "platform/os/Log.h"
@@ -52,6 +52,12 @@ CVX_KERNEL_INLINE void CopyRowBody(const uint8_t* __restrict fg, uint8_t* __rest
     }
 }
 
+// Spill taken out of the subject's own pixels, where no backdrop shows
+// through: the key's channel is pulled down towards the larger of the
+// other two by at most this much, which clears a green cast on white or
+// grey without bleaching a subject that is really of the key's hue.
+constexpr uint8_t OPAQUE_SPILL = 48;
+
 // One run of pixels: fg (BPP bytes a pixel), mask a, background RGBA, out
 // RGBA. KD is the channel a spill raises.
 template <int BPP, int KD>
@@ -69,10 +75,28 @@ CVX_KERNEL_INLINE void BlendRowBody(const uint8_t* __restrict fg, const uint8_t*
         // larger of the other two, fully from 1/16 transparency on (the
         // cleaned mask marks filled backdrop holes that way too).
         const uint16_t spill = std::min<uint16_t>(255, static_cast<uint16_t>(16 * ia));
+        const uint16_t removed = std::max<uint16_t>(Div255(static_cast<uint16_t>(excess * spill)), std::min(excess, OPAQUE_SPILL));
         uint16_t c[3] = {f[0], f[1], f[2]};
-        c[KD] = static_cast<uint16_t>(c[KD] - Div255(static_cast<uint16_t>(excess * spill)));
+        c[KD] = static_cast<uint16_t>(c[KD] - removed);
         for (int k = 0; k < 3; ++k)
             out[4 * i + k] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(c[k] * a + bg[4 * i + k] * ia)));
+        out[4 * i + 3] = 255;
+    }
+}
+
+// Fully opaque runs: only the subject's own spill comes out.
+template <int BPP, int KD>
+CVX_KERNEL_INLINE void OpaqueRowBody(const uint8_t* __restrict fg, uint8_t* __restrict out, int n) {
+    constexpr int O1 = (KD + 1) % 3, O2 = (KD + 2) % 3;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t f[3] = {fg[BPP * i], fg[BPP * i + 1], fg[BPP * i + 2]};
+        const uint8_t other = std::max(f[O1], f[O2]);
+        const uint8_t excess = f[KD] > other ? static_cast<uint8_t>(f[KD] - other) : uint8_t{0};
+        uint8_t c[3] = {f[0], f[1], f[2]};
+        c[KD] = static_cast<uint8_t>(c[KD] - std::min(excess, OPAQUE_SPILL));
+        out[4 * i] = c[0];
+        out[4 * i + 1] = c[1];
+        out[4 * i + 2] = c[2];
         out[4 * i + 3] = 255;
     }
 }
@@ -93,7 +117,7 @@ CVX_KERNEL_INLINE void BlendRowChunked(const uint8_t* __restrict fg, const uint8
         if (hi == 0) {
             std::memcpy(out + 4 * i, bg + 4 * i, 4 * RUN);
         } else if (lo == 255) {
-            CopyRowBody<BPP>(fg + BPP * i, out + 4 * i, RUN);
+            OpaqueRowBody<BPP, KD>(fg + BPP * i, out + 4 * i, RUN);
         } else {
             BlendRowBody<BPP, KD>(fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, RUN);
         }
@@ -284,7 +308,7 @@ void FrameCompositionPass(PassContext& pass) {
 
     const int sw = src->width(), sh = src->height(), bpp = BytesPerPixel(src->format());
     const bool keyed = static_cast<bool>(mask);
-    const int kd = m.HasProperty(GreenscreenColor) ? MakeKeyTest(m.GetColor(GreenscreenColor), 0, 0).dominantChannel : 1;
+    const int kd = m.HasProperty(GreenscreenColor) ? DominantChannel(m.GetColor(GreenscreenColor)) : 1;
     const SourceMapping map = MapToSource(m.GetVector(CamUVRect), m.GetVector(SamplerFixes), w, h, sw, sh);
     const long ox = std::lround(map.a), oy = std::lround(map.d);
     const bool direct = bpp >= 3 && Near(map.b, 1) && Near(map.c, 0) && Near(map.e, 0) && Near(map.f, 1) &&
