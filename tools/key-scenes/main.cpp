@@ -4,18 +4,34 @@
 // with the key colour a pick on the cloth finds.
 //
 //   clayvoxen_key_scenes OUTDIR [WIDTHxHEIGHT]
+//   clayvoxen_key_scenes --jpeg IN.png OUT.jpg   (a picture for the docs,
+//                                                 at JPEG quality 80)
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/camera/KeyScenes.h"
 #include "platform/image/JpegCodec.h"
 #include "platform/os/Files.h"
+#include "platform/os/ScaledImageDecoder.h"
 #include "platform/render/PngWriter.h"
 
 int main(int argc, char** argv) {
     using namespace cvx;
+    if (argc == 4 && std::string(argv[1]) == "--jpeg") {
+        std::ifstream in(argv[2], std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        const Picture picture = DecodeImageScaled(bytes, 16384, false);
+        const auto jpeg = picture ? JpegCodec::Encode(*picture, 80) : std::nullopt;
+        if (!jpeg || !WriteFileAtomic(argv[3], *jpeg)) {
+            std::fprintf(stderr, "cannot turn %s into %s\n", argv[2], argv[3]);
+            return 2;
+        }
+        return 0;
+    }
     int width = 1280, height = 720;
     if (argc < 2 || argc > 3 || (argc == 3 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width < 160 ||
                                                height < 90 || width > 8192 || height > 8192))) {
