@@ -9,6 +9,7 @@
 
 #include "BuildInfo.h"
 #include "app/CamerasCommand.h"
+#include "app/KeyCommand.h"
 #include "app/ListCommand.h"
 #include "app/WindowApp.h"
 #include "app/script/ScriptRunner.h"
@@ -35,6 +36,10 @@ const char* kUsage =
     "                       open the camera the app would use (or the one given\n"
     "                       with --camera) and report the pictures and the rate\n"
     "                       it delivers (default 3 s, 1280x720, 30 fps)\n"
+    "  key PICTURE.jpg [--background ID|FILE] [--pick X,Y | --color R,G,B]\n"
+    "      [--tolerance T] [-o COMPOSITE.jpg] [--mask MASK.png]\n"
+    "                       key one picture as the app would and write the\n"
+    "                       composite and the mask\n"
     "\n"
     "Options:\n"
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
@@ -207,6 +212,7 @@ int RunCommandLine(int argc, char** argv) {
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "list") return RunListCommand(args);
     if (command == "cameras") return RunCamerasCommand(args);
+    if (command == "key") return RunKeyCommand(args);
     return UsageError("unknown command '" + command + "'");
 }
 

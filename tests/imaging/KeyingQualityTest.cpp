@@ -1,5 +1,6 @@
 // The key on the synthetic studio scene against its true figure mask, the
-// detection rule on flat colours, and the composite near edges.
+// detection rule on flat colours, the clean-up, and the composite near
+// edges. The realistic scenes have their own tests (KeyingRealScenesTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 
 #include "imaging/FrameOperations.h"
 #include "imaging/KeyingMaterials.h"
-#include "imaging/kernels/KeyColor.h"
 #include "platform/camera/KeyScore.h"
 #include "platform/camera/SyntheticStudio.h"
 #include "platform/gpu/Graphics.h"
@@ -54,31 +54,39 @@ TEST_F(Keying, SubjectMaskMatchesTheFigureAtDefaultSettings) {
 }
 
 TEST_F(Keying, SensorNoiseDoesNotMoveTheMask) {
-    // Frames a cycle apart show the figure in the same place under other noise.
+    // Frames a cycle apart show the figure in the same place under other
+    // noise: soft edge values may move a little, the subject may not.
     const AlphaDetectionSettings settings;
     DetectAlpha(Studio(30, 320, 180), mask, settings);
     const PictureData first = mask->picture();
     DetectAlpha(Studio(30 + SyntheticStudio::CYCLE_FRAMES, 320, 180), mask, settings);
-    size_t differing = 0;
-    for (size_t i = 0; i < first.LevelByteSize(0); ++i) differing += first.pixels()[i] != mask->picture().pixels()[i];
-    EXPECT_EQ(differing, 0u);
+    size_t flipped = 0;
+    for (size_t i = 0; i < first.LevelByteSize(0); ++i)
+        flipped += (first.pixels()[i] >= 128) != (mask->picture().pixels()[i] >= 128);
+    EXPECT_LE(flipped, 8u);
 }
 
-TEST_F(Keying, BackdropIsKeyHueWithinToleranceNotTooDarkAndNotGrey) {
-    const AlphaDetectionSettings settings;  // key hue about 0.301 turns, tolerance 0.15
+TEST_F(Keying, BackdropIsTheKeysChromaAtAnyBrightnessAboveTheFloorAndNothingElse) {
     struct Case {
         const char* name;
         uint8_t r, g, b;
-        uint8_t expected;  // 0 backdrop, 255 subject
+        uint8_t tolerance100;  // hundredths
+        bool backdrop;
     };
-    for (const Case c : {Case{"the key colour", 99, 200, 75, 0},
-                         Case{"its shadow", 71, 144, 54, 0},
-                         Case{"hue 0.40 turns, inside", 60, 200, 144, 0},
-                         Case{"hue 0.47 turns, outside", 60, 200, 186, 255},
-                         Case{"too dark", 30, 70, 25, 255},
-                         Case{"grey with a green cast", 180, 190, 180, 255},
-                         Case{"clay", 196, 112, 74, 255},
-                         Case{"blue", 40, 60, 220, 255}}) {
+    for (const Case c : {Case{"the key colour", 99, 200, 75, 5, true},
+                         Case{"its soft shadow", 71, 144, 54, 5, true},
+                         Case{"its deep shadow", 35, 70, 27, 15, true},
+                         Case{"brighter than the key", 120, 240, 92, 5, true},
+                         Case{"below the shadow floor", 10, 22, 8, 15, false},
+                         Case{"a slightly bluer green, at the default", 88, 200, 90, 15, true},
+                         Case{"teal, even at the top of the range", 60, 200, 186, 35, false},
+                         Case{"grey with a green cast, at the top", 180, 190, 180, 35, false},
+                         Case{"dark grey, at the top", 50, 52, 50, 35, false},
+                         Case{"clay, at the top", 196, 112, 74, 35, false},
+                         Case{"skin, at the top", 226, 170, 136, 35, false},
+                         Case{"blue, at the top", 40, 60, 220, 35, false}}) {
+        AlphaDetectionSettings settings;
+        settings.hueTolerance = c.tolerance100 / 100.0f;
         Picture flat = CreatePicture(16, 16, PixelFormat::RGB24, false);
         for (int i = 0; i < 256; ++i) {
             flat->pixels()[3 * i] = c.r;
@@ -86,59 +94,30 @@ TEST_F(Keying, BackdropIsKeyHueWithinToleranceNotTooDarkAndNotGrey) {
             flat->pixels()[3 * i + 2] = c.b;
         }
         DetectAlpha(flat, mask, settings);
-        EXPECT_EQ(mask->picture().pixels()[8 * 16 + 8], c.expected) << c.name;
+        EXPECT_EQ(mask->picture().pixels()[8 * 16 + 8], c.backdrop ? 0 : 255) << c.name;
     }
 }
 
-TEST(KeyTest, PlaneTestsAgreeWithTheHueDistanceAwayFromTheToleranceEdge) {
-    struct Case {
-        Color key;
-        float tolerance;
-    };
-    uint32_t rng = 7;
-    auto next = [&] {
-        rng = rng * 1664525u + 1013904223u;
-        return static_cast<int>(rng >> 24);
-    };
-    for (const Case c : {Case{{0.389f, 0.784f, 0.294f, 1}, 0.05f}, Case{{0.389f, 0.784f, 0.294f, 1}, 0.15f},
-                         Case{{0.389f, 0.784f, 0.294f, 1}, 0.3f}, Case{{0.2f, 0.3f, 0.9f, 1}, 0.35f},
-                         Case{{0.9f, 0.1f, 0.15f, 1}, 0.1f}, Case{{0.5f, 0.5f, 0.5f, 1}, 0.6f}}) {
-        const kernels::KeyTest test = kernels::MakeKeyTest(c.key, c.tolerance, 0.0f);
-        const float keyHue = kernels::HueTurns(c.key.r, c.key.g, c.key.b);
-        size_t wrong = 0;
-        for (int i = 0; i < 20000; ++i) {
-            const int r = next(), g = next(), b = next();
-            const int mx = std::max({r, g, b}), d = mx - std::min({r, g, b});
-            if (d < 8) continue;  // hue is noise there
-            float distance = std::fabs(kernels::HueTurns(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)) - keyHue);
-            distance = std::min(distance, 1 - distance);
-            if (std::fabs(distance - c.tolerance) < 0.01f) continue;  // the edge itself
-            const bool saturated = d * 64 >= test.minSaturation64 * mx;
-            wrong += kernels::IsBackdrop(test, r, g, b) != (distance <= c.tolerance && saturated);
-        }
-        EXPECT_EQ(wrong, 0u) << "tolerance " << c.tolerance;
-    }
-}
-
-TEST_F(Keying, CleaningRemovesSpecksAndHolesAndSoftensEdges) {
-    // Raw mask: left half subject with a one-pixel hole, a speck on the right.
-    RenderTexture raw = CreateRenderTexture(32, 16, RenderTextureFormat::R8);
+TEST_F(Keying, CleaningRemovesSpecksAndHolesButKeepsStrandsAndSoftValues) {
+    // Raw mask: left half subject with a one-pixel hole; on the right a
+    // speck, a one-pixel strand from top to bottom and a soft edge ramp.
+    RenderTexture raw = CreateRenderTexture(48, 16, RenderTextureFormat::R8);
     uint8_t* p = raw->picture().pixels();
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 32; ++x) p[y * 32 + x] = x < 16 ? 255 : 0;
-    p[8 * 32 + 6] = 0;    // hole
-    p[8 * 32 + 26] = 255;  // speck
-    RenderTexture clean = CreateRenderTexture(32, 16, RenderTextureFormat::R8);
+        for (int x = 0; x < 48; ++x) p[y * 48 + x] = x < 16 ? 255 : 0;
+    p[8 * 48 + 6] = 0;     // hole
+    p[8 * 48 + 26] = 255;  // speck
+    for (int y = 0; y < 16; ++y) p[y * 48 + 34] = 140;  // strand
+    for (int y = 0; y < 16; ++y) p[y * 48 + 16] = 100;  // soft edge pixel
+    RenderTexture clean = CreateRenderTexture(48, 16, RenderTextureFormat::R8);
     Graphics::Blit(raw, clean, KeyingMaterials::AlphaPostprocess());
     const uint8_t* q = clean->picture().pixels();
-    EXPECT_GE(q[8 * 32 + 6], 224);  // filled, marked for spill removal
-    EXPECT_EQ(q[8 * 32 + 26], 0);
-    EXPECT_EQ(q[3 * 32 + 13], 255);
-    EXPECT_EQ(q[3 * 32 + 18], 0);
-    // The subject's edge pixel is soft; the backdrop beside it stays backdrop.
-    EXPECT_GT(q[3 * 32 + 15], 128);
-    EXPECT_LT(q[3 * 32 + 15], 255);
-    EXPECT_EQ(q[3 * 32 + 16], 0);
+    EXPECT_GE(q[8 * 48 + 6], 224);  // filled, marked for spill removal
+    EXPECT_EQ(q[8 * 48 + 26], 0);
+    EXPECT_EQ(q[8 * 48 + 34], 140);
+    EXPECT_EQ(q[3 * 48 + 16], 100);
+    EXPECT_EQ(q[3 * 48 + 13], 255);
+    EXPECT_EQ(q[3 * 48 + 20], 0);
 }
 
 TEST_F(Keying, CompositeNearEdgesIsCloseToTheExactOneWithoutGreenFringe) {

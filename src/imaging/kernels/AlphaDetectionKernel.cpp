@@ -1,12 +1,21 @@
-// Per pixel: two plane tests for the hue wedge, brightness and saturation,
-// in 16-bit integers (sixteen pixels to a vector register); no state, so
-// every picture is keyed the same however many came before it.
+// Per pixel: the chroma distance to the key colour at the pixel's own
+// brightness gives a soft alpha (KeyChroma), with pixels darker than the
+// shadow floor kept as subject. Then thin dark strands (hair, threads) that
+// mix into the backdrop without changing its chroma much: the luma of the
+// backdrop-coloured pixels is closed (5×5 maximum, then 5×5 minimum), which
+// fills dark lines narrower than about three pixels and keeps shadows,
+// folds and their slopes as they are; a pixel darker than that by more than
+// the noise gets alpha from the difference.
+//
+// All in 16-bit integers on rows, so that the loops vectorise; rings of
+// rows per band; no state between pictures.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "imaging/ShaderPropertyIds.h"
-#include "imaging/kernels/KeyColor.h"
+#include "imaging/kernels/KeyChroma.h"
 #include "imaging/kernels/KeyKernels.h"
 #include "platform/gpu/KernelTargets.h"
 
@@ -14,46 +23,85 @@ namespace cvx::kernels {
 
 namespace {
 
-// Branch-free (bitwise, not logical, operators) so that it vectorises.
-template <int BPP, int MODE>  // MODE 0: both planes, 1: either plane, 2: any hue
-CVX_KERNEL_INLINE void DetectRowBody(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
-    const int16_t a1 = key.n1[0], b1 = key.n1[1], c1 = key.n1[2];
-    const int16_t a2 = key.n2[0], b2 = key.n2[1], c2 = key.n2[2];
-    const int16_t minV = key.minValue, minS = key.minSaturation64;
+constexpr int RADIUS = 2;
+constexpr int RING = 16;  // rows kept per stage (power of two)
+
+// Alpha from chroma and floor, the luma, and the luma of backdrop-coloured
+// pixels (0 on the subject).
+template <int BPP>
+CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
+                                     uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+    const int16_t l0 = k.luma[0], l1 = k.luma[1], l2 = k.luma[2];
+    const int16_t a0 = k.along[0], a1 = k.along[1], a2 = k.along[2];
+    const int16_t c0 = k.across[0], c1 = k.across[1], c2 = k.across[2];
+    const int16_t i0 = k.inner[0], i1 = k.inner[1], i2 = k.inner[2];
+    const int16_t floorValue = k.floorValue;
+    const float scale = k.alphaPerExcess;
     for (int i = 0; i < n; ++i) {
         const int16_t r = src[BPP * i], g = src[BPP * i + 1], b = src[BPP * i + 2];
-        const int16_t mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
-        const auto d = static_cast<int16_t>(mx - mn);
-        const auto p1 = static_cast<int16_t>(a1 * r + b1 * g + c1 * b);
-        const auto p2 = static_cast<int16_t>(a2 * r + b2 * g + c2 * b);
-        int16_t hue;
-        if constexpr (MODE == 0) hue = static_cast<int16_t>((p1 >= 0) & (p2 >= 0));
-        else if constexpr (MODE == 1) hue = static_cast<int16_t>((p1 >= 0) | (p2 >= 0));
-        else hue = 1;
-        const auto bright = static_cast<int16_t>(mx >= minV);
-        const auto saturated = static_cast<int16_t>(static_cast<int16_t>(d * 64) >= static_cast<int16_t>(minS * mx));
-        dst[i] = (hue & bright & saturated) ? 0 : 255;
+        const auto y = static_cast<uint16_t>(static_cast<uint16_t>(l0 * r + l1 * g + l2 * b) >> 8);
+        const auto along = static_cast<int16_t>(a0 * r + a1 * g + a2 * b);
+        const auto across = static_cast<int16_t>(c0 * r + c1 * g + c2 * b);
+        const auto inner = static_cast<int16_t>(i0 * r + i1 * g + i2 * b);
+        const auto absAcross = static_cast<int16_t>(across < 0 ? -across : across);
+        const auto towardsGrey = static_cast<int16_t>(along < 0 ? -along : 0);
+        const auto excess = std::max<int16_t>(static_cast<int16_t>(towardsGrey + absAcross - inner), 0);
+        // The band is as wide, relative to the pixel's brightness, at every
+        // brightness: one division, on floats.
+        const float relative = static_cast<float>(excess) * scale / static_cast<float>(std::max<uint16_t>(y, 4));
+        const auto chromaAlpha = static_cast<uint16_t>(std::min(relative, 255.0f) + 0.5f);
+        const int16_t value = std::max(r, std::max(g, b));
+        const auto dark = static_cast<uint16_t>(std::clamp<int16_t>(static_cast<int16_t>((floorValue - value) * 32), 0, 255));
+        const uint16_t a = std::max(chromaAlpha, dark);
+        alpha[i] = static_cast<uint8_t>(a);
+        luma[i] = static_cast<uint8_t>(y);
+        backdropLuma[i] = a < 128 ? static_cast<uint8_t>(y) : uint8_t{0};
     }
 }
 
-template <int BPP>
-CVX_KERNEL_INLINE void DetectRowAnyMode(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
-    if (key.anyHue) DetectRowBody<BPP, 2>(src, dst, n, key);
-    else if (key.wideWedge) DetectRowBody<BPP, 1>(src, dst, n, key);
-    else DetectRowBody<BPP, 0>(src, dst, n, key);
+CVX_KERNEL_ROW void ChromaRow3(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
+                               uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+    ChromaRowBody<3>(src, alpha, luma, backdropLuma, n, k);
+}
+CVX_KERNEL_ROW void ChromaRow4(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
+                               uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+    ChromaRowBody<4>(src, alpha, luma, backdropLuma, n, k);
 }
 
-CVX_KERNEL_ROW void DetectRow3(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
-    DetectRowAnyMode<3>(src, dst, n, key);
+// Horizontal 5-wide maximum or minimum, edges clamped.
+template <bool MAX>
+CVX_KERNEL_INLINE void Horizontal5Body(const uint8_t* __restrict p, uint8_t* __restrict out, int n) {
+    auto pick = [](uint8_t a, uint8_t b) { return MAX ? std::max(a, b) : std::min(a, b); };
+    auto at = [&](int x) { return p[std::clamp(x, 0, n - 1)]; };
+    const int edge = std::min(n, RADIUS);
+    for (int x = 0; x < edge; ++x) out[x] = pick(pick(pick(at(x - 2), at(x - 1)), pick(at(x), at(x + 1))), at(x + 2));
+    for (int x = RADIUS; x < n - RADIUS; ++x) out[x] = pick(pick(pick(p[x - 2], p[x - 1]), pick(p[x], p[x + 1])), p[x + 2]);
+    for (int x = std::max(edge, n - RADIUS); x < n; ++x)
+        out[x] = pick(pick(pick(at(x - 2), at(x - 1)), pick(at(x), at(x + 1))), at(x + 2));
 }
-CVX_KERNEL_ROW void DetectRow4(const uint8_t* __restrict src, uint8_t* __restrict dst, int n, const KeyTest& key) {
-    DetectRowAnyMode<4>(src, dst, n, key);
+CVX_KERNEL_ROW void HorizontalMax5(const uint8_t* __restrict p, uint8_t* __restrict out, int n) { Horizontal5Body<true>(p, out, n); }
+CVX_KERNEL_ROW void HorizontalMin5(const uint8_t* __restrict p, uint8_t* __restrict out, int n) { Horizontal5Body<false>(p, out, n); }
+
+CVX_KERNEL_ROW void VerticalMax5(const uint8_t* __restrict r0, const uint8_t* __restrict r1, const uint8_t* __restrict r2,
+                                 const uint8_t* __restrict r3, const uint8_t* __restrict r4, uint8_t* __restrict out, int n) {
+    for (int x = 0; x < n; ++x) out[x] = std::max(std::max(std::max(r0[x], r1[x]), std::max(r2[x], r3[x])), r4[x]);
 }
 
-void DetectRow(const uint8_t* src, int bpp, uint8_t* dst, int n, const KeyTest& key) {
-    if (bpp == 4) DetectRow4(src, dst, n, key);
-    else DetectRow3(src, dst, n, key);
+// The closed luma's last step (vertical minimum) and the strand alpha.
+CVX_KERNEL_ROW void StrandRow(const uint8_t* __restrict r0, const uint8_t* __restrict r1, const uint8_t* __restrict r2,
+                              const uint8_t* __restrict r3, const uint8_t* __restrict r4, const uint8_t* __restrict alpha,
+                              const uint8_t* __restrict luma, uint8_t* __restrict out, int n, int16_t offset, int16_t most,
+                              uint16_t scale) {
+    for (int x = 0; x < n; ++x) {
+        const uint8_t closed = std::min(std::min(std::min(r0[x], r1[x]), std::min(r2[x], r3[x])), r4[x]);
+        const auto expected = static_cast<int16_t>((closed * KeyChroma::STRAND_START256) >> 8);
+        const auto darker = std::clamp<int16_t>(static_cast<int16_t>(expected - luma[x] - offset), 0, most);
+        const auto strand = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(darker) * scale + 255) >> 8);
+        out[x] = static_cast<uint8_t>(std::max<uint16_t>(alpha[x], strand));
+    }
 }
+
+int Mod(int a) { return a & (RING - 1); }
 
 }  // namespace
 
@@ -67,32 +115,58 @@ void AlphaDetectionPass(PassContext& pass) {
         return;
     }
     const Material& m = pass.material;
-    const KeyTest key = MakeKeyTest(m.GetColor(FrameOperations::GreenscreenColor), m.GetFloat(FrameOperations::HueTolerance),
-                                    m.GetFloat(FrameOperations::MinBrightness));
+    const KeyChroma key = MakeKeyChroma(m.GetColor(FrameOperations::GreenscreenColor), m.GetFloat(FrameOperations::HueTolerance),
+                                        m.GetFloat(FrameOperations::MinBrightness));
     const int sw = src->width(), sh = src->height(), bpp = BytesPerPixel(src->format());
     const uint8_t* sp = src->pixels();
     const auto srcStride = static_cast<size_t>(sw) * static_cast<size_t>(bpp);
-    if (sw == tw && sh == th) {
-        pass.ForBands(th, [&](int first, int end) {
-            for (int y = first; y < end; ++y)
-                DetectRow(sp + static_cast<size_t>(y) * srcStride, bpp, dst + static_cast<size_t>(y) * static_cast<size_t>(tw),
-                          tw, key);
-        });
-        return;
-    }
-    // Another size: nearest source pixel, one row gathered at a time.
+    const bool sameSize = sw == tw && sh == th;
+    const auto width = static_cast<size_t>(tw);
+
     pass.ForBands(th, [&](int first, int end) {
-        thread_local std::vector<uint8_t> row;
-        row.resize(static_cast<size_t>(tw) * static_cast<size_t>(bpp));
-        for (int y = first; y < end; ++y) {
+        // Per stage a ring of rows: alpha, luma, horizontal maximum of the
+        // backdrop luma, and the horizontal minimum of its vertical maximum.
+        thread_local std::vector<uint8_t> alphaRing, lumaRing, maxRing, minRing, backdrop, scratch, gathered;
+        alphaRing.resize(RING * width);
+        lumaRing.resize(RING * width);
+        maxRing.resize(RING * width);
+        minRing.resize(RING * width);
+        backdrop.resize(width);
+        scratch.resize(width);
+        auto slot = [&](std::vector<uint8_t>& ring, int y) { return ring.data() + static_cast<size_t>(Mod(y)) * width; };
+        auto sourceRow = [&](int y) -> const uint8_t* {
+            y = std::clamp(y, 0, th - 1);
+            if (sameSize) return sp + static_cast<size_t>(y) * srcStride;
+            // Another size: nearest source pixel.
+            gathered.resize(width * static_cast<size_t>(bpp));
             const int sy = std::min(sh - 1, static_cast<int>((static_cast<int64_t>(y) * sh + sh / 2) / th));
             const uint8_t* srow = sp + static_cast<size_t>(sy) * srcStride;
             for (int x = 0; x < tw; ++x) {
                 const int sx = std::min(sw - 1, static_cast<int>((static_cast<int64_t>(x) * sw + sw / 2) / tw));
                 std::copy_n(srow + static_cast<size_t>(sx) * static_cast<size_t>(bpp), bpp,
-                            row.data() + static_cast<size_t>(x) * static_cast<size_t>(bpp));
+                            gathered.data() + static_cast<size_t>(x) * static_cast<size_t>(bpp));
             }
-            DetectRow(row.data(), bpp, dst + static_cast<size_t>(y) * static_cast<size_t>(tw), tw, key);
+            return gathered.data();
+        };
+        auto stageA = [&](int y) {
+            const uint8_t* row = sourceRow(y);
+            if (bpp == 4) ChromaRow4(row, slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
+            else ChromaRow3(row, slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
+            HorizontalMax5(backdrop.data(), slot(maxRing, y), tw);
+        };
+        auto stageB = [&](int y) {
+            VerticalMax5(slot(maxRing, y - 2), slot(maxRing, y - 1), slot(maxRing, y), slot(maxRing, y + 1), slot(maxRing, y + 2),
+                         scratch.data(), tw);
+            HorizontalMin5(scratch.data(), slot(minRing, y), tw);
+        };
+        for (int y = first - 2 * RADIUS; y < first + 2 * RADIUS; ++y) stageA(y);
+        for (int y = first - RADIUS; y < first + RADIUS; ++y) stageB(y);
+        for (int y = first; y < end; ++y) {
+            stageA(y + 2 * RADIUS);
+            stageB(y + RADIUS);
+            StrandRow(slot(minRing, y - 2), slot(minRing, y - 1), slot(minRing, y), slot(minRing, y + 1), slot(minRing, y + 2),
+                      slot(alphaRing, y), slot(lumaRing, y), dst + static_cast<size_t>(y) * width, tw, key.strandOffset,
+                      key.strandMax, key.strandScale);
         }
     });
 }

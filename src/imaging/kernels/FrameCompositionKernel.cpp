@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "imaging/ShaderPropertyIds.h"
-#include "imaging/kernels/KeyColor.h"
+#include "imaging/kernels/KeyChroma.h"
 #include "imaging/kernels/KeyKernels.h"
 #include "platform/gpu/KernelTargets.h"
 #include "platform/os/Log.h"
@@ -52,27 +52,93 @@ CVX_KERNEL_INLINE void CopyRowBody(const uint8_t* __restrict fg, uint8_t* __rest
     }
 }
 
+// Spill taken out of the subject's own pixels, where no backdrop shows
+// through: the key's channel is pulled down towards the larger of the
+// other two by at most this much, which clears a green cast on white or
+// grey without bleaching a subject that is really of the key's hue.
+constexpr uint8_t OPAQUE_SPILL = 48;
+
+// The key colour as the blend takes it out of edge pixels.
+struct KeyPull {
+    uint8_t key[3] = {0, 255, 0};
+    uint8_t keyExcess = 255;  // the key's own channel over the larger other
+    uint16_t perExcess = 256; // 255 · 256 / keyExcess
+};
+
+KeyPull MakeKeyPull(Color c, int kd) {
+    KeyPull k;
+    const float rgb[3] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i) k.key[i] = static_cast<uint8_t>(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * 255));
+    const int other = std::max(k.key[(kd + 1) % 3], k.key[(kd + 2) % 3]);
+    k.keyExcess = static_cast<uint8_t>(std::max(1, k.key[kd] - other));
+    k.perExcess = static_cast<uint16_t>(255 * 256 / k.keyExcess);
+    return k;
+}
+
 // One run of pixels: fg (BPP bytes a pixel), mask a, background RGBA, out
 // RGBA. KD is the channel a spill raises.
+//
+// An edge pixel is a mix of the subject and the backdrop behind it. How
+// far the key's channel stands above the others says how much key colour
+// the pixel holds (shadowed backdrop holds less); that much key colour is
+// taken out and the background put in for the backdrop's share, so an edge
+// shows the subject over the new background instead of over a bleached
+// cloth. What excess is left goes the way of spill.
 template <int BPP, int KD>
-CVX_KERNEL_INLINE void BlendRowBody(const uint8_t* __restrict fg, const uint8_t* __restrict mask, const uint8_t* __restrict bg,
-              uint8_t* __restrict out, int n) {
+CVX_KERNEL_INLINE void BlendRowBody(const KeyPull& k, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
+                                    const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
+    const uint16_t k0 = k.key[0], k1 = k.key[1], k2 = k.key[2], keyExcess = k.keyExcess;
+    const uint16_t perExcess = k.perExcess;
+    // The subject's part of one channel: the pixel less the key colour it
+    // holds, never more than the subject's share of the pixel (where the
+    // pixel holds less key colour than the mask's backdrop share, the rest
+    // is blended as usual).
+    auto unmix = [](uint16_t f, uint16_t share, uint16_t key, uint16_t a) -> uint16_t {
+        const uint16_t sub = Div255(static_cast<uint16_t>(share * key));
+        const uint16_t unmixed = f > sub ? static_cast<uint16_t>(f - sub) : uint16_t{0};
+        return std::min(unmixed, Div255(static_cast<uint16_t>(f * a)));
+    };
+    for (int i = 0; i < n; ++i) {
+        const uint16_t f0 = fg[BPP * i], f1 = fg[BPP * i + 1], f2 = fg[BPP * i + 2];
+        const uint16_t a = mask[i], ia = static_cast<uint16_t>(255 - a);
+        const uint16_t fk = KD == 0 ? f0 : KD == 1 ? f1 : f2;
+        const uint16_t fo = KD == 0 ? std::max(f1, f2) : KD == 1 ? std::max(f0, f2) : std::max(f0, f1);
+        const uint16_t excess = fk > fo ? static_cast<uint16_t>(fk - fo) : uint16_t{0};
+        // The key's share in the pixel (0..255), at most a little over the
+        // backdrop's share.
+        const auto held = static_cast<uint16_t>(static_cast<uint16_t>(std::min<uint16_t>(excess, keyExcess) * perExcess) >> 8);
+        const uint16_t share = std::min<uint16_t>(held, std::min<uint16_t>(255, static_cast<uint16_t>(ia + (ia >> 2))));
+        uint16_t c0 = unmix(f0, share, k0, a), c1 = unmix(f1, share, k1, a), c2 = unmix(f2, share, k2, a);
+        // Spill left over: fully from 1/16 transparency on (the cleaned
+        // mask marks filled backdrop holes that way too), capped on opaque
+        // pixels.
+        uint16_t& ck = KD == 0 ? c0 : KD == 1 ? c1 : c2;
+        const uint16_t rest = KD == 0 ? std::max(c1, c2) : KD == 1 ? std::max(c0, c2) : std::max(c0, c1);
+        const uint16_t left = ck > rest ? static_cast<uint16_t>(ck - rest) : uint16_t{0};
+        const uint16_t spill = std::min<uint16_t>(255, static_cast<uint16_t>(16 * ia));
+        const uint16_t removed = std::max<uint16_t>(Div255(static_cast<uint16_t>(left * spill)), std::min<uint16_t>(left, OPAQUE_SPILL));
+        ck = static_cast<uint16_t>(ck - removed);
+        // The subject's part as it stands, the background for the rest.
+        out[4 * i] = static_cast<uint8_t>(std::min<uint16_t>(255, static_cast<uint16_t>(c0 + Div255(static_cast<uint16_t>(bg[4 * i] * ia)))));
+        out[4 * i + 1] = static_cast<uint8_t>(std::min<uint16_t>(255, static_cast<uint16_t>(c1 + Div255(static_cast<uint16_t>(bg[4 * i + 1] * ia)))));
+        out[4 * i + 2] = static_cast<uint8_t>(std::min<uint16_t>(255, static_cast<uint16_t>(c2 + Div255(static_cast<uint16_t>(bg[4 * i + 2] * ia)))));
+        out[4 * i + 3] = 255;
+    }
+}
+
+// Fully opaque runs: only the subject's own spill comes out.
+template <int BPP, int KD>
+CVX_KERNEL_INLINE void OpaqueRowBody(const uint8_t* __restrict fg, uint8_t* __restrict out, int n) {
     constexpr int O1 = (KD + 1) % 3, O2 = (KD + 2) % 3;
     for (int i = 0; i < n; ++i) {
-        // Minimum and maximum on bytes, products on 16 bits: both exist in
-        // the baseline vector instruction set. Every byte is loaded once.
         const uint8_t f[3] = {fg[BPP * i], fg[BPP * i + 1], fg[BPP * i + 2]};
-        const uint8_t a = mask[i], ia = static_cast<uint8_t>(255 - a);
         const uint8_t other = std::max(f[O1], f[O2]);
         const uint8_t excess = f[KD] > other ? static_cast<uint8_t>(f[KD] - other) : uint8_t{0};
-        // Spill: on edge pixels pull the key's channel down towards the
-        // larger of the other two, fully from 1/16 transparency on (the
-        // cleaned mask marks filled backdrop holes that way too).
-        const uint16_t spill = std::min<uint16_t>(255, static_cast<uint16_t>(16 * ia));
-        uint16_t c[3] = {f[0], f[1], f[2]};
-        c[KD] = static_cast<uint16_t>(c[KD] - Div255(static_cast<uint16_t>(excess * spill)));
-        for (int k = 0; k < 3; ++k)
-            out[4 * i + k] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(c[k] * a + bg[4 * i + k] * ia)));
+        uint8_t c[3] = {f[0], f[1], f[2]};
+        c[KD] = static_cast<uint8_t>(c[KD] - std::min(excess, OPAQUE_SPILL));
+        out[4 * i] = c[0];
+        out[4 * i + 1] = c[1];
+        out[4 * i + 2] = c[2];
         out[4 * i + 3] = 255;
     }
 }
@@ -80,44 +146,44 @@ CVX_KERNEL_INLINE void BlendRowBody(const uint8_t* __restrict fg, const uint8_t*
 // Runs of 32 pixels that are all backdrop or all subject (most of a
 // picture) are copied; only the others are blended.
 template <int BPP, int KD>
-CVX_KERNEL_INLINE void BlendRowChunked(const uint8_t* __restrict fg, const uint8_t* __restrict mask,
+CVX_KERNEL_INLINE void BlendRowChunked(const KeyPull& k, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
                                        const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
     constexpr int RUN = 32;
     int i = 0;
     for (; i + RUN <= n; i += RUN) {
         uint8_t lo = 255, hi = 0;
-        for (int k = 0; k < RUN; ++k) {
-            lo = std::min(lo, mask[i + k]);
-            hi = std::max(hi, mask[i + k]);
+        for (int j = 0; j < RUN; ++j) {
+            lo = std::min(lo, mask[i + j]);
+            hi = std::max(hi, mask[i + j]);
         }
         if (hi == 0) {
             std::memcpy(out + 4 * i, bg + 4 * i, 4 * RUN);
         } else if (lo == 255) {
-            CopyRowBody<BPP>(fg + BPP * i, out + 4 * i, RUN);
+            OpaqueRowBody<BPP, KD>(fg + BPP * i, out + 4 * i, RUN);
         } else {
-            BlendRowBody<BPP, KD>(fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, RUN);
+            BlendRowBody<BPP, KD>(k, fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, RUN);
         }
     }
-    if (i < n) BlendRowBody<BPP, KD>(fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, n - i);
+    if (i < n) BlendRowBody<BPP, KD>(k, fg + BPP * i, mask + i, bg + 4 * i, out + 4 * i, n - i);
 }
 
 template <int BPP>
-CVX_KERNEL_INLINE void BlendRowAnyKey(int kd, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
+CVX_KERNEL_INLINE void BlendRowAnyKey(int kd, const KeyPull& k, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
                                       const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
     switch (kd) {
-        case 0: BlendRowChunked<BPP, 0>(fg, mask, bg, out, n); break;
-        case 2: BlendRowChunked<BPP, 2>(fg, mask, bg, out, n); break;
-        default: BlendRowChunked<BPP, 1>(fg, mask, bg, out, n); break;
+        case 0: BlendRowChunked<BPP, 0>(k, fg, mask, bg, out, n); break;
+        case 2: BlendRowChunked<BPP, 2>(k, fg, mask, bg, out, n); break;
+        default: BlendRowChunked<BPP, 1>(k, fg, mask, bg, out, n); break;
     }
 }
 
-CVX_KERNEL_ROW void BlendRow3(int kd, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
+CVX_KERNEL_ROW void BlendRow3(int kd, const KeyPull& k, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
                               const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
-    BlendRowAnyKey<3>(kd, fg, mask, bg, out, n);
+    BlendRowAnyKey<3>(kd, k, fg, mask, bg, out, n);
 }
-CVX_KERNEL_ROW void BlendRow4(int kd, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
+CVX_KERNEL_ROW void BlendRow4(int kd, const KeyPull& k, const uint8_t* __restrict fg, const uint8_t* __restrict mask,
                               const uint8_t* __restrict bg, uint8_t* __restrict out, int n) {
-    BlendRowAnyKey<4>(kd, fg, mask, bg, out, n);
+    BlendRowAnyKey<4>(kd, k, fg, mask, bg, out, n);
 }
 CVX_KERNEL_ROW void CopyRow3(const uint8_t* __restrict fg, uint8_t* __restrict out, int n) { CopyRowBody<3>(fg, out, n); }
 CVX_KERNEL_ROW void CopyRow4(const uint8_t* __restrict fg, uint8_t* __restrict out, int n) { CopyRowBody<4>(fg, out, n); }
@@ -284,7 +350,9 @@ void FrameCompositionPass(PassContext& pass) {
 
     const int sw = src->width(), sh = src->height(), bpp = BytesPerPixel(src->format());
     const bool keyed = static_cast<bool>(mask);
-    const int kd = m.HasProperty(GreenscreenColor) ? MakeKeyTest(m.GetColor(GreenscreenColor), 0, 0).dominantChannel : 1;
+    const Color keyColor = m.HasProperty(GreenscreenColor) ? m.GetColor(GreenscreenColor) : Color{0.389f, 0.784f, 0.294f, 1};
+    const int kd = DominantChannel(keyColor);
+    const KeyPull pull = MakeKeyPull(keyColor, kd);
     const SourceMapping map = MapToSource(m.GetVector(CamUVRect), m.GetVector(SamplerFixes), w, h, sw, sh);
     const long ox = std::lround(map.a), oy = std::lround(map.d);
     const bool direct = bpp >= 3 && Near(map.b, 1) && Near(map.c, 0) && Near(map.e, 0) && Near(map.f, 1) &&
@@ -348,8 +416,8 @@ void FrameCompositionPass(PassContext& pass) {
             }
             if (keyed) {
                 const uint8_t* bgRow = scratch.background.data() + static_cast<size_t>(j) * static_cast<size_t>(w) * 4;
-                if (fgBpp == 4) BlendRow4(kd, fg, ma, bgRow, rowOut, w);
-                else BlendRow3(kd, fg, ma, bgRow, rowOut, w);
+                if (fgBpp == 4) BlendRow4(kd, pull, fg, ma, bgRow, rowOut, w);
+                else BlendRow3(kd, pull, fg, ma, bgRow, rowOut, w);
             } else {
                 if (fgBpp == 4) CopyRow4(fg, rowOut, w);
                 else CopyRow3(fg, rowOut, w);

@@ -8,13 +8,15 @@
 namespace cvx::kernels {
 
 // "_MainTex" (RGB24 or RGBA32) into an R8 target of its size: 0 where the
-// pixel's hue lies within "_HueTolerance" of "_GreenscreenColor"'s hue, it
-// is not darker than "_MinBrightness" and not nearly grey; 255 elsewhere.
+// pixel is of "_GreenscreenColor"'s chroma within the band "_HueTolerance"
+// sets, at any brightness down to a floor that "_MinBrightness" sets (so
+// shadows on the backdrop are backdrop); 255 where it is clearly another
+// colour, darker than the floor, or a thin dark strand; values between on
+// soft edges, strands and motion blur.
 void AlphaDetectionPass(PassContext& pass);
 
-// A raw R8 mask into a cleaned R8 mask of its size: specks of a few pixels
-// go, holes of a few pixels close, edges become a ramp about two pixels
-// wide centred on the raw edge.
+// A raw R8 mask into a cleaned R8 mask of its size: isolated specks and
+// holes of up to 3×3 pixels go; strands, edges and soft values stay.
 void AlphaPostprocessPass(PassContext& pass);
 
 // The colour image through "_CamUVRect" and "_SamplerFixes", with

@@ -54,4 +54,50 @@ Picture TruthComposite(const PictureData& color, const PictureData& truthMask, c
     return out;
 }
 
+double HairKept(const PictureData& mask, const PictureData& hair) {
+    const size_t n = static_cast<size_t>(mask.width()) * static_cast<size_t>(mask.height());
+    double kept = 0, total = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t t = hair.pixels()[i];
+        if (t == 0) continue;
+        kept += std::min(t, mask.pixels()[i]);
+        total += t;
+    }
+    return total == 0 ? 1.0 : kept / total;
+}
+
+double ShadowKeyed(const PictureData& mask, const PictureData& shadow, const PictureData& truth) {
+    const int w = mask.width(), h = mask.height();
+    constexpr int CLEAR = 3;
+    constexpr uint8_t SHADOWED = 217;  // 85 % light
+    double transparency = 0;
+    size_t count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            if (shadow.pixels()[i] >= SHADOWED) continue;
+            bool nearSubject = false;
+            for (int dy = -CLEAR; dy <= CLEAR && !nearSubject; ++dy)
+                for (int dx = -CLEAR; dx <= CLEAR && !nearSubject; ++dx) {
+                    const int xx = std::clamp(x + dx, 0, w - 1), yy = std::clamp(y + dy, 0, h - 1);
+                    nearSubject = truth.pixels()[static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx)] != 0;
+                }
+            if (nearSubject) continue;
+            transparency += (255 - mask.pixels()[i]) / 255.0;
+            ++count;
+        }
+    return count == 0 ? 1.0 : transparency / static_cast<double>(count);
+}
+
+double MeanAlpha(const PictureData& mask, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    size_t count = 0;
+    for (int y = std::max(0, y0); y < std::min(mask.height(), y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(mask.width(), x1); ++x) {
+            sum += mask.pixels()[static_cast<size_t>(y) * static_cast<size_t>(mask.width()) + static_cast<size_t>(x)] / 255.0;
+            ++count;
+        }
+    return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
 }  // namespace cvx::KeyScore

@@ -19,4 +19,18 @@ double EdgeColourError(const PictureData& picture, const PictureData& truth, con
 // (same size) elsewhere.
 Picture TruthComposite(const PictureData& color, const PictureData& truthMask, const PictureData& background);
 
+// On the realistic key scenes (KeyScenes): the share of the hair strands'
+// true coverage that `mask` keeps (the sum of min(mask, truth) over the sum
+// of the truth, on pixels where `hair` is not 0). 1 when there is no hair.
+double HairKept(const PictureData& mask, const PictureData& hair);
+
+// The mean transparency `mask` gives the shadowed backdrop: pixels whose
+// `shadow` light is under 85 %, with no subject (`truth` 0) within 3 pixels.
+// 1 when there is no such pixel.
+double ShadowKeyed(const PictureData& mask, const PictureData& shadow, const PictureData& truth);
+
+// The mean of `mask` (0..1) over the pixels of rectangle x0..x1, y0..y1
+// (end exclusive).
+double MeanAlpha(const PictureData& mask, int x0, int y0, int x1, int y1);
+
 }  // namespace cvx::KeyScore

@@ -28,7 +28,8 @@ void Chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint
 }  // namespace
 
 std::optional<std::vector<uint8_t>> EncodePng(const PictureData& picture) {
-    if (picture.format() != PixelFormat::RGB24 && picture.format() != PixelFormat::RGBA32) return std::nullopt;
+    if (picture.format() != PixelFormat::RGB24 && picture.format() != PixelFormat::RGBA32 && picture.format() != PixelFormat::R8)
+        return std::nullopt;
     const int bpp = BytesPerPixel(picture.format());
     const auto w = static_cast<size_t>(picture.width()), h = static_cast<size_t>(picture.height());
     const size_t stride = w * static_cast<size_t>(bpp);
@@ -49,7 +50,7 @@ std::optional<std::vector<uint8_t>> EncodePng(const PictureData& picture) {
     PutU32(header, static_cast<uint32_t>(w));
     PutU32(header, static_cast<uint32_t>(h));
     header.push_back(8);                                                      // bit depth
-    header.push_back(picture.format() == PixelFormat::RGBA32 ? 6 : 2);      // colour type
+    header.push_back(picture.format() == PixelFormat::RGBA32 ? 6 : picture.format() == PixelFormat::R8 ? 0 : 2);  // colour type
     header.push_back(0);                                                      // deflate
     header.push_back(0);                                                      // filter method
     header.push_back(0);                                                      // no interlace

@@ -1,6 +1,6 @@
 #pragma once
-// PNG files of pictures (screenshots): 8-bit RGB or RGBA, no filtering,
-// zlib-compressed.
+// PNG files of pictures (screenshots, key masks): 8-bit RGB, RGBA or grey,
+// no filtering, zlib-compressed.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,7 +10,7 @@
 
 namespace cvx {
 
-// RGB24 and RGBA32 pictures; none for other formats.
+// RGB24, RGBA32 and R8 (as grey) pictures; none for other formats.
 std::optional<std::vector<uint8_t>> EncodePng(const PictureData& picture);
 // Written atomically; false (logged) on failure.
 bool WritePng(const PictureData& picture, const std::filesystem::path& path);

@@ -43,7 +43,13 @@ TEST(PngWriter, WritesChunksThatDecodeToThePixels) {
     EXPECT_EQ(rows[0], 0);  // filter byte
     EXPECT_EQ(rows[1 + 8], 80);
     EXPECT_EQ(rows[10 + 1], 90);  // second row starts after its filter byte
-    EXPECT_FALSE(EncodePng(PictureData(2, 2, PixelFormat::R8, false)));
+    // A key mask is stored as 8-bit grey.
+    PictureData mask(2, 2, PixelFormat::R8, false);
+    for (int i = 0; i < 4; ++i) mask.pixels()[i] = static_cast<uint8_t>(i * 80);
+    auto grey = EncodePng(mask);
+    ASSERT_TRUE(grey);
+    EXPECT_EQ((*grey)[25], 0);  // IHDR colour type: grey
+    EXPECT_EQ(Rows(*grey, 2 * (1 + 2))[5], 240);
 }
 
 TEST(RenderSurface, OffscreenFramesReadBackAsPictures) {
