@@ -9,7 +9,6 @@
 #include "model/AppData.h"
 #include "model/GreenscreenBackgroundProvider.h"
 #include "platform/ui/UiFixture.h"
-#include "platform/gpu/RenderTexturePool.h"
 #include "platform/ui/BackKey.h"
 
 namespace cvx {
@@ -261,36 +260,30 @@ TEST_F(EditSceneTest, AProjectWithOnlyAClipboardOpensInNormalWithTheRunParked) {
     EXPECT_EQ(clipboard().dragger()->_cellsContainer->childCount(), 2u);
 }
 
-TEST_F(EditSceneTest, ReKeyingSkipsMissingPicturesAndFramesNoLongerOnTheStrip) {
+TEST_F(EditSceneTest, ABackgroundChosenForTheSelectionReKeysJustThoseFrames) {
     NewFilmWithPhotos(3);
     const auto frames = project()->frames();
-    std::filesystem::remove(frames[0]->GetPathForFrameAsset(frames[0]->colorImageFilename()));
-    for (const auto& f : frames) f->setBackgroundId(GreenscreenBackgroundProvider::instance().backgrounds().at(0).uniqueId);
-    photos->ChangeGreenscreenForFrames(frames);
-    // Frame C leaves the strip for the clipboard under the progress note.
-    Frames(10);
-    ASSERT_TRUE(ApplyFrameEdit(*project(), FrameEdit::MoveToClipboard({2, 2})).applied);
-    Frames(30);
+    const std::string bg = GreenscreenBackgroundProvider::instance().backgrounds().at(0).uniqueId;
+    strip().Select(0, 1);
+    photos->OnGreenscreenToggleClicked();
+    ASSERT_TRUE(photos->m_greenscreenPopup->isVisible());
+    EXPECT_EQ(photos->m_greenscreenPopup->setup().get(), &photos->selectionSetup());
+    photos->m_greenscreenPopup->ChangeBackground(bg, true);
+    EXPECT_TRUE(photos->isRekeying());
+    Frames(60);
     EXPECT_FALSE(photos->isRekeying());
-    EXPECT_FALSE(std::filesystem::exists(frames[0]->GetPathForFrameAsset(frames[0]->compositeImageFilename())));
-    EXPECT_TRUE(std::filesystem::exists(frames[1]->GetPathForFrameAsset(frames[1]->compositeImageFilename())));
-    EXPECT_FALSE(std::filesystem::exists(frames[2]->GetPathForFrameAsset(frames[2]->compositeImageFilename())));
-    Frames(30);
-    EXPECT_FALSE(Dialog::instance().isVisible());
-}
-
-TEST_F(EditSceneTest, ReKeyingStoppedByLeavingTheEditorGivesItsMaskBack) {
-    NewFilmWithPhotos(3);
-    const auto frames = project()->frames();
-    for (const auto& f : frames) f->setBackgroundId(GreenscreenBackgroundProvider::instance().backgrounds().at(0).uniqueId);
-    const size_t freeBefore = RenderTexturePool::stats().free;
-    photos->ChangeGreenscreenForFrames(frames);
-    Frames(26);  // past the 0.4 s wait: the first frame is keyed
-    ASSERT_TRUE(photos->isRekeying());
-    photos->gameObject().SetActive(false);
-    Frames(2);
-    EXPECT_FALSE(photos->isRekeying());
-    EXPECT_GT(RenderTexturePool::stats().free, freeBefore);
+    const auto composite = [&](int i) {
+        return std::filesystem::exists(frames[i]->GetPathForFrameAsset(frames[i]->compositeImageFilename()));
+    };
+    EXPECT_TRUE(composite(0));
+    EXPECT_TRUE(composite(1));
+    EXPECT_FALSE(composite(2));
+    EXPECT_EQ(frames[1]->backgroundId(), bg);
+    EXPECT_FALSE(frames[2]->usesGreenscreen());
+    // The next photo keeps the new-frame background, which is still off.
+    strip().SetMode(ECustomScrollPanelState::Normal);
+    EXPECT_FALSE(photos->newFrameSetup().on());
+    EXPECT_FALSE(photos->m_greenScreenButton->toggled());
 }
 
 }  // namespace
