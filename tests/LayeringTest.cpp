@@ -72,6 +72,25 @@ const std::vector<Rule>& Rules() {
     return rules;
 }
 
+// Files whose behaviour ties imaging to the screens: the green-screen
+// pop-up is made of the generic UI components. The tie stays in these files.
+struct Tie {
+    std::string file;  // relative to src/, without its extension
+    std::vector<std::string> mayAlsoInclude;
+};
+const std::vector<Tie> kTies = {
+    {"imaging/GreenscreenPopup", {"ui"}},
+    {"imaging/GreenscreenBgCell", {"ui"}},
+};
+
+bool TiedAllows(const std::string& file, const std::string& to) {
+    const std::string stem = file.substr(0, file.rfind('.'));
+    for (const Tie& t : kTies)
+        if (t.file == stem && std::find(t.mayAlsoInclude.begin(), t.mayAlsoInclude.end(), to) != t.mayAlsoInclude.end())
+            return true;
+    return false;
+}
+
 // The folder a path under src/ belongs to: "platform/os" for
 // "platform/os/Files.h", "model" for "model/Project.h"; empty for a file at
 // the top of src/.
@@ -107,7 +126,7 @@ std::optional<std::string> Violation(const std::string& file, const std::string&
     const std::string to = FolderOf(included);
     const Rule* rule = RuleFor(from);
     if (rule == nullptr) return "no layering rule for folder '" + from + "'";
-    if (Allows(*rule, from, to)) return std::nullopt;
+    if (Allows(*rule, from, to) || TiedAllows(file, to)) return std::nullopt;
     return "includes " + (to.empty() ? included : to) + "/, but " + rule->why;
 }
 
@@ -159,6 +178,9 @@ TEST(LayeringTest, RulesTellAllowedIncludesFromClimbingOnes) {
         {"model/Project.cpp", "foundation/QLog.h", true},
         {"model/Project.cpp", "ui/BaseButton.h", false},
         {"model/Project.cpp", "imaging/DeviceCamera.h", false},
+        {"imaging/GreenscreenPopup.h", "ui/ImageButton.h", true},
+        {"imaging/GreenscreenPopup.h", "editing/PhotosEditor.h", false},
+        {"imaging/DeviceCamera.cpp", "ui/ImageButton.h", false},
         {"ui/BaseButton.cpp", "sound/SoundsPlayer.h", true},
         {"ui/BaseButton.cpp", "editing/FramesStrip.h", false},
         {"sound/SoundsEditor.cpp", "editing/FramesStrip.h", true},

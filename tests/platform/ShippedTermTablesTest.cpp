@@ -48,7 +48,11 @@ const std::set<std::string> kAppKeys = {
     "TUTORIAL_2D", "TUTORIAL_3D", "TUTORIAL_CLAY", "TUTORIAL_SNOWMAN", "WHATSNEW", "WHATSNEW_CONTENT", "YES",
     "_NEEDED_CHARS",
     // Our own tutorial videos and their error.
-    "TUTORIAL_START_MENU", "TUTORIAL_SETTINGS", "TUTORIAL_WHATS_NEW", "TUTORIAL_WATCHING", "TUTORIAL_UNAVAILABLE"};
+    "TUTORIAL_START_MENU", "TUTORIAL_SETTINGS", "TUTORIAL_WHATS_NEW", "TUTORIAL_WATCHING", "TUTORIAL_UNAVAILABLE",
+    // The speed dial and the green-screen backgrounds.
+    "SPEED", "FRAMES_PER_SECOND", "GREENSCREEN_OWN_PICTURE", "GREENSCREEN_BACKGROUND",
+    // The plain report of a screen this build does not have.
+    "SCREEN_NOT_IN_THIS_BUILD"};
 const std::set<std::string> kFontStyles = {"KaushanScript Regular SDF", "LibreFranklin Regular SDF"};
 
 template <typename Map>

@@ -6,6 +6,7 @@
 #include "platform/engine/Time.h"
 #include "platform/os/Log.h"
 #include "platform/ui/BackKey.h"
+#include "platform/ui/UnusedKeys.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Raycaster.h"
 #include "platform/ui/Screen.h"
@@ -197,7 +198,12 @@ void EventSystem::Dispatch(const Input& in) {
         case Input::Kind::Key: {
             KeyEventData k{in.text, in.modifiers, {}, false, in.repeat};
             ExecuteEvents::Execute<IKeyHandler>(m_selected.get(), [&](IKeyHandler& h) { h.OnKey(k); });
-            if (!k.used && !k.repeat && k.key == "Escape") BackKey::Broadcast();
+            if (!k.used && k.key == "Escape") {
+                if (!k.repeat) BackKey::Broadcast();
+            } else if (!k.used) {
+                // Repeats included: a listener that must not repeat checks k.repeat.
+                UnusedKeys::Broadcast(k);
+            }
             break;
         }
         case Input::Kind::Text: {
