@@ -267,6 +267,16 @@ TEST_F(GreenscreenPopupTest, PickingAColourGoesThroughTheEditorAndSwitchesTheGre
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(GreenscreenPopupTest, TheHelpButtonOpensTheHowToWindow) {
+    popup->Show(setup);
+    GameObject* intro = popup->gameObject().parent()->Find("GreenscreenIntro");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->activeSelf());
+    popup->_questionButton->onClick().Invoke();
+    EXPECT_TRUE(intro->activeSelf());
+    EXPECT_NE(intro->GetComponent<GreenscreenIntroUI>(), nullptr);
+}
+
 TEST(GreenscreenColorPick, AveragesTheTwentyFivePixelsAroundTheTapClampedToThePicture) {
     // 8×4, top row first: the left half red, the right half blue; the
     // bottom row (screen y 0) green.
