@@ -14,6 +14,7 @@
 #include "platform/ui/RawImage.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
+#include "scenes/GreenscreenPopupLayout.h"
 #include "scenes/ProjectPlayerLayout.h"
 #include "scenes/SpeedSettingDialogLayout.h"
 #include "ui/DroppableUI.h"
@@ -382,6 +383,14 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     trashDrop->_dropIndicator = &trashGlow->gameObject();
     editor->m_trashDroppable = trashDrop;
 
+    // A note under the green-screen button while the film has no photo.
+    RectTransform* hint = Anchored(top->gameObject(), "GreenscreenHint", {0.5f, 0}, {0.5f, 1}, {-150, -16}, {420, 76});
+    Card(*hint, kSage, 38, 6)->setRaycastTarget(false);
+    TermLabel(*Fill(hint->gameObject(), "Text"), "GREENSCREEN_HINT", 28, kCard);
+    editor->m_greenscreenUsageHint = hint->gameObject().AddComponent<GreenscreenUsageHint>();
+    hint->gameObject().SetActive(false);
+
+    editor->m_greenscreenPopup = BuildGreenscreenPopup(go);
     editor->m_speedSettingDialog = BuildSpeedSettingDialog(go);
 
     editor->m_takePictureButton = shutter;
