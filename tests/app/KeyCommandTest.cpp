@@ -11,7 +11,7 @@
 #include "model/FrameOperations.h"
 #include "platform/camera/KeyScenes.h"
 #include "platform/camera/KeyScore.h"
-#include "platform/os/ScaledImageDecoder.h"
+#include "platform/image/ScaledImageDecoder.h"
 
 namespace cvx {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/camera/KeyScenes.h"
 #include "platform/image/JpegCodec.h"
 #include "platform/os/Files.h"
-#include "platform/os/ScaledImageDecoder.h"
+#include "platform/image/ScaledImageDecoder.h"
 #include "platform/render/PngWriter.h"
 
 int main(int argc, char** argv) {
