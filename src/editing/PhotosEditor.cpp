@@ -5,6 +5,7 @@
 #include "editing/EditSceneNavigator.h"
 #include "imaging/AspectRatios.h"
 #include "imaging/GreenscreenRekeying.h"
+#include "imaging/OnionSkin.h"
 #include "model/AnalyticsEvents.h"
 #include "model/AnalyticsManager.h"
 #include "model/AppData.h"
@@ -161,10 +162,19 @@ void PhotosEditor::UpdateGhostImage(const CameraFrame& cameraFrame) {
     if (!m_cameraComposer) return;
     const auto& p = project();
     const auto last = p ? p->GetFrame(p->frameCount() - 1) : nullptr;
-    if (m_ghostButton && m_ghostButton->toggled() && last)
+    const bool on = m_ghostButton && m_ghostButton->toggled() && last;
+    if (on && _onionSkinDepth == 1)
+        // The capture just taken is shown as it is, not read back.
         m_cameraComposer->SetOverlayImage(last, cameraFrame, CameraComposer::ONION_SKIN_ALPHA, false);
+    else if (on)
+        m_cameraComposer->SetOnionSkin(p->frames(), p->frameCount(), _onionSkinDepth, false);
     else
         m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), CameraComposer::ONION_SKIN_ALPHA, false);
+}
+
+void PhotosEditor::SetOnionSkinDepth(int depth) {
+    _onionSkinDepth = std::clamp(depth, 0, OnionSkin::MAX_DEPTH);
+    UpdateGhostImage(CameraFrame::invalid());
 }
 
 void PhotosEditor::OnGhostClicked() {

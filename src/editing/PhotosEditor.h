@@ -97,6 +97,13 @@ public:
     RuntimeGreenscreenSetup& newFrameSetup() const { return *_greenscreenSetupNewFrame; }
     RuntimeGreenscreenSetup& selectionSetup() const { return *_greenscreenSetupSelection; }
 
+    // How many earlier frames the onion skin shows (0 to 5; 1 is the
+    // classic previous frame at 25 %).
+    int onionSkinDepth() const { return _onionSkinDepth; }
+    void SetOnionSkinDepth(int depth);
+    // Shows the onion skin again (after a frame was shown in its place).
+    void RefreshOnionSkin() { UpdateGhostImage(CameraFrame::invalid()); }
+
     EViewMode viewMode() const { return _viewMode; }
     bool startClean() const { return _startClean; }
     bool isRekeying() const { return _rekeying.running(); }
@@ -129,6 +136,7 @@ private:
     void SaveProject();
 
     EViewMode _viewMode = EViewMode::Normal;
+    int _onionSkinDepth = 1;
     EViewMode _viewModeBeforePlay = EViewMode::Normal;
     bool _startClean = false;
     std::shared_ptr<RuntimeGreenscreenSetup> _greenscreenSetupSelection = std::make_shared<RuntimeGreenscreenSetup>();

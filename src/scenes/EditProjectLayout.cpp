@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "scenes/CaptureToolsLayout.h"
+
 #include "editing/AspectRatioEditor.h"
 #include "editing/ClipboardPanel.h"
 #include "editing/EditSceneNavigator.h"
@@ -400,6 +402,7 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     editor->m_speedButton = speed;
     editor->m_ghostButton = ghost;
     editor->m_greenScreenButton = greenscreen;
+    BuildCaptureTools(go, *top, *RectTransform::Of(shutter->gameObject()), editor, composer);
 
     HideablePanel* topPanel = top->gameObject().GetComponent<HideablePanel>();
     HideablePanel* stripHideable = stripPanel->gameObject().GetComponent<HideablePanel>();
