@@ -36,11 +36,19 @@ void UiRenderer::InstallTextMetrics() {
         if (!m_text.Measure(text, m_defaultFont, px, 0, &w, &h)) return {0, fontSize * 1.2f};
         return {static_cast<float>(w), static_cast<float>(h)};
     };
+    Text::s_measureWrapped = [this](const std::string& text, float fontSize, float wrapWidth) -> Vec2 {
+        int w = 0, h = 0;
+        const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+        const int wrap = std::max(1, static_cast<int>(wrapWidth));
+        if (!m_text.Measure(text, m_defaultFont, px, wrap, &w, &h)) return {0, fontSize * 1.2f};
+        return {static_cast<float>(w), static_cast<float>(h)};
+    };
 }
 
 void UiRenderer::RemoveTextMetrics() {
     g_metricsOwner = nullptr;
     Text::s_measure = nullptr;
+    Text::s_measureWrapped = &Text::EstimateWrappedSize;
 }
 
 void UiRenderer::Draw() {
