@@ -7,6 +7,7 @@
 
 #include "platform/i18n/FontLocator.h"
 #include "platform/i18n/Localization.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTraversal.h"
 
@@ -84,6 +85,49 @@ void UiRenderer::Draw() {
     m_text.EndFrame();
     SweepTextures();
     SweepScaled();
+}
+
+namespace {
+struct Hasher {
+    uint64_t h = 0xCBF29CE484222325ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001B3ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+}  // namespace
+
+uint64_t UiRenderer::Fingerprint() {
+    Hasher hash;
+    UiTraversal::ForEachGraphicInDrawOrder([&](const UiGraphicVisit& v) {
+        m_data = GraphicDrawData{};  // nothing left over from the graphic before
+        v.graphic.PopulateDrawData(m_data, v.state.rect);
+        const Affine2& m = v.state.world;
+        hash.Value(&v.graphic);
+        for (const float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, v.state.alpha, v.state.rect.x, v.state.rect.y,
+                              v.state.rect.width, v.state.rect.height, m_data.color.r, m_data.color.g, m_data.color.b,
+                              m_data.color.a, m_data.rect.x, m_data.rect.y, m_data.rect.width, m_data.rect.height,
+                              m_data.uvRect.x, m_data.uvRect.y, m_data.fontSize})
+            hash.Value(f);
+        hash.Value(v.state.clipped);
+        if (v.state.clipped)
+            for (const float f : {v.state.clip.x, v.state.clip.y, v.state.clip.width, v.state.clip.height}) hash.Value(f);
+        if (m_data.texture) {
+            hash.Value(m_data.texture->serial());
+            hash.Value(m_data.texture->version());
+        }
+        if (m_data.text) hash.Bytes(m_data.text->data(), m_data.text->size());
+        if (m_data.font) hash.Bytes(m_data.font->data(), m_data.font->size());
+        hash.Value(m_data.alignment);
+    });
+    m_data.texture.Reset();
+    hash.Value(Screen::width());
+    hash.Value(Screen::height());
+    return hash.h;
 }
 
 void UiRenderer::ApplyClip(const UiWalkState& state) {

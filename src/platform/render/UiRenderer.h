@@ -36,6 +36,9 @@ public:
 
     // Draws every canvas onto the surface.
     void Draw();
+    // A hash of what Draw would draw now (every graphic's place, clip,
+    // alpha, colour, picture and text): equal fingerprints, equal frames.
+    uint64_t Fingerprint();
     // Connects labels to real font metrics (and back to the estimate).
     void InstallTextMetrics();
     static void RemoveTextMetrics();
