@@ -3,12 +3,17 @@
 // groups, rotation) are compared with the bare minimum for the same answer,
 // a hit test over the graphics' screen rectangles kept in a flat array; the
 // draw walk, a full layout rebuild, an idle frame and a frame of the list
-// scrolling are timed alongside.
+// scrolling are timed alongside. Last, the real start menu at 1280x720 on
+// the software renderer: the time of an idle frame and the allocations it
+// makes (goal: none). No peer does that work for a user; the figures stand
+// alone.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "app/AppWorld.h"
+#include "common/CountingMalloc.h"
 #include "common/RatioMain.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSurface.h"
@@ -153,12 +158,48 @@ void BM_UiFrameScrollingSoftwareDraw(benchmark::State& state) {
     UiRenderer::RemoveTextMetrics();
 }
 
+// The start menu settled (loaded, its intro over), drawn as screenshots,
+// scripted runs and windows without an accelerated renderer draw it; its
+// decorative motion goes on. Each iteration is one frame.
+double g_startMenuAllocationsPerFrame = -1;
+
+void BM_StartMenuIdleFrame(benchmark::State& state) {
+    auto surface = RenderSurface::CreateOffscreen(1280, 720);
+    if (!surface) {
+        state.SkipWithError("no off-screen surface");
+        return;
+    }
+    auto clock = std::make_shared<ManualClock>();
+    Engine::Reset(clock);
+    RenderSurface::SetCurrent(surface.get());
+    StartAppWorld();
+    auto frame = [&] {
+        clock->Advance(1.0 / 60.0);
+        Engine::Instance().Step();
+    };
+    for (int i = 0; i < 240; ++i) frame();
+    size_t frames = 0;
+    bench::g_mallocs = 0;
+    bench::g_countMallocs = true;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    bench::g_countMallocs = false;
+    g_startMenuAllocationsPerFrame = frames ? static_cast<double>(bench::g_mallocs.load()) / static_cast<double>(frames) : -1;
+    state.counters["allocations"] = g_startMenuAllocationsPerFrame;
+    StopAppWorld();
+    Engine::Reset();
+    RenderSurface::SetCurrent(nullptr);
+}
+
 BENCHMARK(BM_UiRaycastAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatRectHitTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiDrawWalk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiIdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiFrameScrollingSoftwareDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMenuIdleFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -170,7 +211,11 @@ int main(int argc, char** argv) {
                                     "a hit test over the 2,000 screen rectangles in a flat array: the bare "
                                     "minimum for the same answer, not a toolkit"}},
                                   {{"ui_frame_scrolling_list_software_ms", "BM_UiFrameScrollingSoftwareDraw",
-                                    "no peer: a budget (a frame at 60 fps has 16.7 ms)"}});
+                                    "no peer: a budget (a frame at 60 fps has 16.7 ms)"},
+                                   {"start_menu_idle_frame_ms", "BM_StartMenuIdleFrame",
+                                    "no peer: the real start menu idle at 1280x720, software renderer"}});
+    if (g_startMenuAllocationsPerFrame >= 0)
+        std::printf("figure start_menu_idle_allocations %.3f\n", g_startMenuAllocationsPerFrame);
     cvx::Engine::Reset();  // tear the scene down while the object registry still exists
     return status;
 }

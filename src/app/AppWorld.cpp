@@ -10,6 +10,7 @@
 #include "platform/desktop/Permissions.h"
 #include "platform/engine/Engine.h"
 #include "platform/i18n/Localization.h"
+#include "platform/render/RedrawGate.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/EventSystem.h"
@@ -32,6 +33,9 @@ struct World {
     Engine::HookId drawHook = 0;
     SubscriptionToken languageListener = 0;
     std::unique_ptr<UiRenderer> renderer;
+    bool gated = false;
+    RedrawGate gate;
+    bool drawn = false;
 };
 World* g_world = nullptr;
 
@@ -79,9 +83,15 @@ void StartAppWorld() {
         g_world->renderer->InstallTextMetrics();
         g_world->drawHook = engine.AddHook(FrameStage::Render, [] {
             RenderSurface* s = RenderSurface::Current();
+            g_world->drawn = false;
             if (!s || !g_world->renderer) return;
+            if (g_world->gated &&
+                !g_world->gate.ShouldDraw(g_world->renderer->Fingerprint(), Engine::Instance().frameHadMotion(),
+                                          Time::realtimeSinceStartup()))
+                return;
             s->Clear(layout::kGround);
             g_world->renderer->Draw();
+            g_world->drawn = true;
         });
     }
 
@@ -103,6 +113,18 @@ void StartAppWorld() {
         transition.StartCoroutine(transition.Show(0.25f));
     }
 }
+
+void DrawOnlyOnChange(bool on) {
+    if (!g_world) return;
+    g_world->gated = on;
+    g_world->gate.Request();
+}
+
+void RequestRedraw() {
+    if (g_world) g_world->gate.Request();
+}
+
+bool FrameWasDrawn() { return g_world && g_world->drawn; }
 
 void StopAppWorld() {
     if (!g_world) return;

@@ -7,4 +7,14 @@ namespace cvx {
 void StartAppWorld();
 void StopAppWorld();
 
+// The window draws a frame only when what it shows changed (RedrawGate.h);
+// headless runs draw every frame.
+void DrawOnlyOnChange(bool on);
+// The next frame is drawn whatever it shows (input arrived, the window was
+// resized or uncovered).
+void RequestRedraw();
+// Whether the frame that just ran drew anything (else there is nothing to
+// present).
+bool FrameWasDrawn();
+
 }  // namespace cvx

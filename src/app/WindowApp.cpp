@@ -29,11 +29,19 @@ int RunWindowApp() {
     StartAppWorld();
     Engine& engine = Engine::Instance();
     auto input = std::make_unique<WindowInput>(*window);
+    // Frames run at the target rate; only those that change the picture are
+    // drawn and presented.
+    DrawOnlyOnChange(true);
+    uint64_t eventsSeen = 0;
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (input->Pump() && !engine.quitRequested()) {
+        if (input->eventCount() != eventsSeen) {
+            eventsSeen = input->eventCount();
+            RequestRedraw();
+        }
         engine.Step();
-        window->Present();
+        if (FrameWasDrawn()) window->Present();
         // Vsync paces the loop where the driver has it; otherwise wait out
         // the rest of the frame at the target rate.
         const int target = std::max(1, Time::targetFrameRate());

@@ -10,6 +10,7 @@
 #include "scenes/LayoutKit.h"
 #include "shell/SettingsUI.h"
 #include "ui/DropdownOptionFonts.h"
+#include "ui/IconTitleRow.h"
 #include "ui/TextLinkButton.h"
 
 namespace cvx::layouts {
@@ -156,11 +157,11 @@ TextLinkButton* LinkPill(GameObject& body, const char* name, const char* icon, c
     Image* face = Card(*rt, kCard, 42, 5);
     auto* button = rt->gameObject().AddComponent<Button>();
     StyleButton(*button, *face);
-    Icon(face->gameObject(), "Icon", icon, 40, kAccent, {-width * 0.5f + 52, 0});
     RectTransform* title = Fill(face->gameObject(), "Title");
-    title->setOffsetMin({92, 0});
-    title->setOffsetMax({-24, 0});
-    TermLabel(*title, term, 32, kInk, TextAnchor::MiddleLeft);
+    Text* label = TermLabel(*title, term, 32, kInk);
+    // Icon and title centred together, however long the translation.
+    Image* iconImage = Icon(face->gameObject(), "Icon", icon, 40, kAccent);
+    face->gameObject().AddComponent<IconTitleRow>()->Configure(*iconImage->rectTransform(), *label, 12, 28);
     auto* linkButton = rt->gameObject().AddComponent<TextLinkButton>();
     linkButton->m_button = button;
     linkButton->_linkURLType = link;

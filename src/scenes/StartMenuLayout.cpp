@@ -16,6 +16,7 @@
 #include "ui/NoiseScaleUp.h"
 #include "ui/SineFly.h"
 #include "ui/SineRotate.h"
+#include "ui/WrappingRow.h"
 
 namespace cvx::layouts {
 
@@ -185,6 +186,13 @@ void BuildStartMenuScene(Scene& scene) {
     ImageButton* projects = MainCard(cards->gameObject(), "Projects", {470, 560}, 65, "film", "MY_PROJECTS", false);
     ImageButton* tutorials =
         MainCard(cards->gameObject(), "Tutorials", {470, 560}, 585, "tutorial", "TUTORIALS", false);
+    // In a window too narrow for the row (portrait), the cards wrap to two
+    // rows and the round buttons step down below the title to make way.
+    auto* row = root->AddComponent<WrappingRow>();
+    row->Configure({RectTransform::Of(newProject->gameObject()), RectTransform::Of(projects->gameObject()),
+                    RectTransform::Of(tutorials->gameObject())},
+                   {0, 0}, {0, -110}, 50, 60, 2);
+    row->MoveWhenWrapped(*corner, {0, -190});
 
     // The number of projects on a pill in the corner of their card.
     RectTransform* count = layout::Rect(projects->gameObject(), "Count", {120, 76});

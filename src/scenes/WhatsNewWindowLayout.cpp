@@ -4,6 +4,7 @@
 #include "scenes/LayoutKit.h"
 #include "shell/VersionUI.h"
 #include "shell/WhatsNewUI.h"
+#include "ui/RoomForText.h"
 
 namespace cvx::layouts {
 
@@ -28,7 +29,8 @@ BasePupupWindow* BuildWhatsNewWindow(GameObject& parent) {
     RectTransform* text = layout::Rect(body, "Content", {kWidth, 150});
     text->setAnchors({0.5f, 1}, {0.5f, 1});
     text->setAnchoredPosition({0, -140});
-    TermLabel(*text, "WHATSNEW_CONTENT", 34, kInk, TextAnchor::UpperLeft);
+    Text* content = TermLabel(*text, "WHATSNEW_CONTENT", 34, kInk, TextAnchor::UpperLeft);
+    std::vector<RectTransform*> tiles;
 
     // What the version brings, one tile each.
     struct Feature {
@@ -56,7 +58,25 @@ BasePupupWindow* BuildWhatsNewWindow(GameObject& parent) {
         RectTransform* title = layout::Rect(face->gameObject(), "Title", {kTile - 30, 60});
         title->setAnchoredPosition({0, -60});
         TermLabel(*title, f.term, 32, kInk);
+        tiles.push_back(tile);
     }
+    // A translation longer than the box pushes the tiles down and grows the
+    // card (about its middle: the header rises by half as much).
+    auto* room = text->gameObject().AddComponent<RoomForText>();
+    room->Configure(*content, tiles, 20);
+    RectTransform* card = frame.content;
+    std::vector<std::pair<Ref<RectTransform>, Vec2>> header;
+    for (const char* part : {"Badge", "Title", "Close"})
+        if (GameObject* o = card->gameObject().Find(part))
+            if (RectTransform* rt = RectTransform::Of(*o)) header.emplace_back(rt, rt->anchoredPosition());
+    const Vec2 cardSize = card->sizeDelta(), bodySize = frame.body->sizeDelta();
+    room->onExtra = [card = Ref<RectTransform>(card), bodyRect = Ref<RectTransform>(frame.body), header, cardSize,
+                     bodySize](float extra) {
+        if (card) card->setSizeDelta({cardSize.x, cardSize.y + extra});
+        if (bodyRect) bodyRect->setSizeDelta({bodySize.x, bodySize.y + extra});
+        for (const auto& [rt, at] : header)
+            if (rt) rt->setAnchoredPosition({at.x, at.y + extra * 0.5f});
+    };
 
     ImageButton* ok = ClayButton(body, "Ok", {320, 96}, "OK", {.face = kAccent, .ink = kCard, .radius = 48, .fontSize = 38, .icon = "check", .iconSize = 44});
     RectTransform* okRt = RectTransform::Of(ok->gameObject());

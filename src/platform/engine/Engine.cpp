@@ -320,6 +320,9 @@ void Engine::Step() {
     }
     RoutineScheduler::ResumeDue();
     m_tweens->Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    const uint64_t resumes = RoutineScheduler::ResumeCount();
+    m_frameMotion = m_tweens->activeCount() > 0 || resumes != m_resumesSeen;
+    m_resumesSeen = resumes;
     RunHooks(FrameStage::Tweens);
     {
         const size_t count = m_behaviours.size();

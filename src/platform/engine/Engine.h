@@ -81,6 +81,11 @@ public:
     // The tweens of the app, advanced at step 5.
     TweenSystem& tweens() { return *m_tweens; }
 
+    // Whether this frame moved anything on purpose so far: a tween ran, or a
+    // routine resumed (this frame or at the end of the last). The drawing
+    // stage asks, to tell such changes from decorative ones.
+    bool frameHadMotion() const { return m_frameMotion; }
+
     // Frame hooks of the platform layers (UI events, tweens, layout, drawing).
     using HookId = uint64_t;
     HookId AddHook(FrameStage stage, std::function<void()> hook);
@@ -174,6 +179,8 @@ private:
     HookId m_nextHookId = 1;
     int m_buildDepth = 0;
     bool m_quitRequested = false;
+    bool m_frameMotion = false;
+    uint64_t m_resumesSeen = 0;
 };
 
 }  // namespace cvx

@@ -14,6 +14,8 @@ namespace cvx {
 
 namespace {
 
+uint64_t g_resumes = 0;
+
 std::vector<std::shared_ptr<RoutineState>>& All() {
     static std::vector<std::shared_ptr<RoutineState>> all;
     return all;
@@ -48,6 +50,7 @@ void Resume(const std::shared_ptr<RoutineState>& keep) {
     s.wait = RoutineWait::None;
     s.predicate = nullptr;
     s.running = true;
+    ++g_resumes;
     s.handle.resume();
     s.running = false;
     if (s.handle.done() || s.cancelled) {
@@ -207,6 +210,8 @@ void RoutineScheduler::ResumeEndOfFrame() {
     }
     Compact();
 }
+
+uint64_t RoutineScheduler::ResumeCount() { return g_resumes; }
 
 size_t RoutineScheduler::Count() {
     return static_cast<size_t>(std::count_if(All().begin(), All().end(), [](const auto& s) { return !s->finished; }));

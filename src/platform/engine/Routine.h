@@ -146,6 +146,9 @@ public:
     // Frame step 10.
     static void ResumeEndOfFrame();
     static size_t Count();
+    // How many times routines have been resumed since the start (a
+    // frame that resumed none moved nothing through them).
+    static uint64_t ResumeCount();
     // Tests: drop every routine.
     static void Reset();
 };

@@ -21,9 +21,12 @@ public:
 
     // None (logged) when SDL cannot make one.
     static std::unique_ptr<RenderSurface> CreateOffscreen(int width, int height);
-    // A window on a display (x11, wayland or kmsdrm); none where no
-    // display opens, SDL's error saying why.
+    // A window on a display (x11, wayland or kmsdrm), never smaller than
+    // kMinimumWidth x kMinimumHeight; none where no display opens, SDL's
+    // error saying why.
     static std::unique_ptr<RenderSurface> CreateWindow(const std::string& title, int width, int height);
+    static constexpr int kMinimumWidth = 960;
+    static constexpr int kMinimumHeight = 600;
 
     // The surface the frame loop's drawing goes to, or null.
     static RenderSurface* Current();

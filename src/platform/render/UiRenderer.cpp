@@ -7,6 +7,7 @@
 
 #include "platform/i18n/FontLocator.h"
 #include "platform/i18n/Localization.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTraversal.h"
 
@@ -18,6 +19,8 @@ UiRenderer* g_metricsOwner = nullptr;
 }  // namespace
 
 UiRenderer::UiRenderer(RenderSurface& surface) : m_surface(surface), m_text(surface.renderer()) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(surface.renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_defaultFont = Localization::Instance().FontPath();
     if (m_defaultFont.empty()) m_defaultFont = FontLocator::Find(FontLocator::kFallbackFontFile);
 }
@@ -26,6 +29,15 @@ UiRenderer::~UiRenderer() {
     if (g_metricsOwner == this) RemoveTextMetrics();
     for (auto& [serial, t] : m_textures)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, s] : m_scaled)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [key, g] : m_stretched) {
+        for (Stretched& c : g.copies) {
+            if (c.texture) SDL_DestroyTexture(c.texture);
+            if (c.pixels) SDL_FreeSurface(c.pixels);
+        }
+        if (g.source) SDL_FreeSurface(g.source);
+    }
 }
 
 void UiRenderer::InstallTextMetrics() {
@@ -36,11 +48,19 @@ void UiRenderer::InstallTextMetrics() {
         if (!m_text.Measure(text, m_defaultFont, px, 0, &w, &h)) return {0, fontSize * 1.2f};
         return {static_cast<float>(w), static_cast<float>(h)};
     };
+    Text::s_measureWrapped = [this](const std::string& text, float fontSize, float wrapWidth) -> Vec2 {
+        int w = 0, h = 0;
+        const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
+        const int wrap = std::max(1, static_cast<int>(wrapWidth));
+        if (!m_text.Measure(text, m_defaultFont, px, wrap, &w, &h)) return {0, fontSize * 1.2f};
+        return {static_cast<float>(w), static_cast<float>(h)};
+    };
 }
 
 void UiRenderer::RemoveTextMetrics() {
     g_metricsOwner = nullptr;
     Text::s_measure = nullptr;
+    Text::s_measureWrapped = &Text::EstimateWrappedSize;
 }
 
 void UiRenderer::Draw() {
@@ -64,6 +84,50 @@ void UiRenderer::Draw() {
     m_data.texture.Reset();
     m_text.EndFrame();
     SweepTextures();
+    SweepScaled();
+}
+
+namespace {
+struct Hasher {
+    uint64_t h = 0xCBF29CE484222325ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001B3ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+}  // namespace
+
+uint64_t UiRenderer::Fingerprint() {
+    Hasher hash;
+    UiTraversal::ForEachGraphicInDrawOrder([&](const UiGraphicVisit& v) {
+        m_data = GraphicDrawData{};  // nothing left over from the graphic before
+        v.graphic.PopulateDrawData(m_data, v.state.rect);
+        const Affine2& m = v.state.world;
+        hash.Value(&v.graphic);
+        for (const float f : {m.a, m.b, m.c, m.d, m.tx, m.ty, v.state.alpha, v.state.rect.x, v.state.rect.y,
+                              v.state.rect.width, v.state.rect.height, m_data.color.r, m_data.color.g, m_data.color.b,
+                              m_data.color.a, m_data.rect.x, m_data.rect.y, m_data.rect.width, m_data.rect.height,
+                              m_data.uvRect.x, m_data.uvRect.y, m_data.fontSize})
+            hash.Value(f);
+        hash.Value(v.state.clipped);
+        if (v.state.clipped)
+            for (const float f : {v.state.clip.x, v.state.clip.y, v.state.clip.width, v.state.clip.height}) hash.Value(f);
+        if (m_data.texture) {
+            hash.Value(m_data.texture->serial());
+            hash.Value(m_data.texture->version());
+        }
+        if (m_data.text) hash.Bytes(m_data.text->data(), m_data.text->size());
+        if (m_data.font) hash.Bytes(m_data.font->data(), m_data.font->size());
+        hash.Value(m_data.alignment);
+    });
+    m_data.texture.Reset();
+    hash.Value(Screen::width());
+    hash.Value(Screen::height());
+    return hash.h;
 }
 
 void UiRenderer::ApplyClip(const UiWalkState& state) {
@@ -85,8 +149,9 @@ void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state)
     const SDL_Color color{Byte(data.color.r), Byte(data.color.g), Byte(data.color.b), Byte(data.color.a * state.alpha)};
     SDL_Texture* texture = data.texture ? TextureFor(*data.texture) : nullptr;
     if (data.texture && !texture) return;
+    const PictureData* picture = data.texture ? data.texture.get() : nullptr;
     if (!data.sliced) {
-        DrawPiece(data.rect, data.uvRect, color, texture, state);
+        DrawPiece(data.rect, data.uvRect, color, texture, state, false, picture);
         return;
     }
     // Nine pieces on the grid that the outer and inner rectangles make.
@@ -99,12 +164,13 @@ void UiRenderer::DrawQuad(const GraphicDrawData& data, const UiWalkState& state)
         for (int col = 0; col < 3; ++col) {
             const Rect piece = Rect::MinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]});
             if (piece.width <= 0 || piece.height <= 0) continue;
-            DrawPiece(piece, Rect::MinMax({us[col], vs[row]}, {us[col + 1], vs[row + 1]}), color, texture, state, true);
+            DrawPiece(piece, Rect::MinMax({us[col], vs[row]}, {us[col + 1], vs[row + 1]}), color, texture, state, true,
+                      picture);
         }
 }
 
 void UiRenderer::DrawPiece(const Rect& rc, const Rect& uv, SDL_Color color, SDL_Texture* texture,
-                           const UiWalkState& state, bool snap) {
+                           const UiWalkState& state, bool snap, const PictureData* picture) {
     const float h = static_cast<float>(m_surface.height());
     const Vec2 local[4] = {{rc.xMin(), rc.yMin()}, {rc.xMin(), rc.yMax()}, {rc.xMax(), rc.yMax()}, {rc.xMax(), rc.yMin()}};
     // Texture rows run top down in SDL; our (0, 0) is the lower-left corner.
@@ -137,6 +203,37 @@ void UiRenderer::DrawPiece(const Rect& rc, const Rect& uv, SDL_Color color, SDL_
         const SDL_FRect dst{lo.x, h - hi.y, hi.x - lo.x, hi.y - lo.y};
         SDL_Renderer* r = m_surface.renderer();
         if (texture) {
+            if (m_software) {
+                // The software renderer copies whole pixels (it truncates
+                // the rectangle); at another size than the source it scales
+                // through a new surface every time: draw a kept copy at
+                // this size instead.
+                const SDL_Rect whole{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                                     static_cast<int>(dst.h)};
+                if (whole.w <= 0 || whole.h <= 0) return;
+                int sw = src.w, sh = src.h;
+                if (!part) SDL_QueryTexture(texture, nullptr, nullptr, &sw, &sh);
+                if ((sw != whole.w || sh != whole.h) && picture && picture->format() == PixelFormat::RGBA32) {
+                    const SDL_Rect from = part ? src : SDL_Rect{0, 0, sw, sh};
+                    if (Stretched* copy = StretchedCopy(*picture, from, whole.w, whole.h)) {
+                        SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
+                        SDL_SetTextureAlphaMod(copy->texture, color.a);
+                        const SDL_Rect used{0, 0, whole.w, whole.h};
+                        SDL_RenderCopy(r, copy->texture, &used, &whole);
+                        return;
+                    }
+                }
+                const uint64_t sourceKey =
+                    picture ? picture->serial() * 0x9E3779B97F4A7C15ull ^ picture->version() : 0;
+                if (sw != whole.w || sh != whole.h) {
+                    if (SDL_Texture* scaled = ScaledCopy(texture, sourceKey, part ? &src : nullptr, whole.w, whole.h)) {
+                        SDL_SetTextureColorMod(scaled, color.r, color.g, color.b);
+                        SDL_SetTextureAlphaMod(scaled, color.a);
+                        SDL_RenderCopy(r, scaled, nullptr, &whole);
+                        return;
+                    }
+                }
+            }
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
             SDL_RenderCopyF(r, texture, part ? &src : nullptr, &dst);
@@ -168,7 +265,7 @@ void UiRenderer::DrawText(const GraphicDrawData& data, const UiWalkState& state)
     // The named font goes through a kept path, whose buffer is reused.
     const std::filesystem::path* font = &m_defaultFont;
     if (data.font && !data.font->empty()) {
-        m_namedFont = *data.font;
+        if (m_namedFont.native() != *data.font) m_namedFont = *data.font;  // a path parses (and allocates) when set
         font = &m_namedFont;
     }
     const int wrap = data.wrap ? std::max(1, static_cast<int>(bounds.width)) : 0;
@@ -222,6 +319,110 @@ SDL_Texture* UiRenderer::TextureFor(PictureData& picture) {
     u.height = h;
     u.version = picture.version();
     return u.texture;
+}
+
+SDL_Texture* UiRenderer::ScaledCopy(SDL_Texture* source, uint64_t sourceKey, const SDL_Rect* src, int w, int h) {
+    const SDL_Rect s = src ? *src : SDL_Rect{0, 0, 0, 0};
+    uint64_t key = reinterpret_cast<uintptr_t>(source) * 0x9E3779B97F4A7C15ull ^ sourceKey;
+    for (const int v : {s.x, s.y, s.w, s.h, w, h}) key = (key ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    Scaled& e = m_scaled[key];
+    e.lastUsed = m_frame;
+    if (e.texture && e.source == source && e.sourceKey == sourceKey && e.sx == s.x && e.sy == s.y && e.sw == s.w &&
+        e.sh == s.h && e.w == w && e.h == h)
+        return e.texture;
+    if (e.texture && (e.w != w || e.h != h)) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    SDL_Renderer* r = m_surface.renderer();
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!e.texture) return nullptr;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    }
+    e = {source, sourceKey, s.x, s.y, s.w, s.h, w, h, e.texture, m_frame};
+    // The source's pixels as they are (no blending, no tint), scaled once.
+    SDL_Texture* target = SDL_GetRenderTarget(r);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    SDL_SetRenderTarget(r, e.texture);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(r, source, src, nullptr);
+    SDL_SetTextureBlendMode(source, blend);
+    SDL_SetRenderTarget(r, target);
+    return e.texture;
+}
+
+UiRenderer::Stretched* UiRenderer::StretchedCopy(const PictureData& picture, const SDL_Rect& src, int w, int h) {
+    uint64_t key = picture.serial() * 0x9E3779B97F4A7C15ull;
+    for (const int v : {src.x, src.y, src.w, src.h}) key = (key ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    StretchGroup& g = m_stretched[key];
+    if (g.frame != m_frame) {
+        g.frame = m_frame;
+        g.used = 0;
+    }
+    g.lastUsed = m_frame;
+    if (!g.source || g.sourceVersion != picture.version()) {
+        if (g.source) SDL_FreeSurface(g.source);
+        // The picture's own pixels, not copied: the surface only describes them.
+        g.source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.pixels()), picture.width(),
+                                                      picture.height(), 32, picture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+        g.sourceVersion = picture.version();
+        if (!g.source) return nullptr;
+    }
+    if (g.used == g.copies.size()) g.copies.emplace_back();
+    Stretched& c = g.copies[g.used++];
+    if (c.texture && c.w == w && c.h == h && c.version == picture.version()) return &c;
+    const bool roomy = c.pixels && c.pixels->w >= w && c.pixels->h >= h;
+    if (!roomy) {
+        if (c.texture) SDL_DestroyTexture(c.texture);
+        if (c.pixels) SDL_FreeSurface(c.pixels);
+        // Room to spare, so that a size that moves a little keeps its copy.
+        const int cw = w + w / 8 + 2, ch = h + h / 8 + 2;
+        c.pixels = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_RGBA32);
+        c.texture = c.pixels ? SDL_CreateTexture(m_surface.renderer(), SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STREAMING, cw, ch)
+                             : nullptr;
+        if (!c.texture) return nullptr;
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Rect from = src;
+    SDL_Rect to{0, 0, w, h};
+    if (SDL_SoftStretchLinear(g.source, &from, c.pixels, &to) != 0) return nullptr;
+    SDL_UpdateTexture(c.texture, &to, c.pixels->pixels, c.pixels->pitch);
+    c.w = w;
+    c.h = h;
+    c.version = picture.version();
+    return &c;
+}
+
+void UiRenderer::SweepScaled() {
+    if (m_frame % 120 != 60) return;
+    for (auto it = m_stretched.begin(); it != m_stretched.end();) {
+        StretchGroup& g = it->second;
+        if (m_frame - g.lastUsed > 120) {
+            for (Stretched& c : g.copies) {
+                if (c.texture) SDL_DestroyTexture(c.texture);
+                if (c.pixels) SDL_FreeSurface(c.pixels);
+            }
+            if (g.source) SDL_FreeSurface(g.source);
+            it = m_stretched.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (m_frame - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void UiRenderer::SweepTextures() {

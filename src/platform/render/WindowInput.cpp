@@ -43,7 +43,10 @@ WindowInput::~WindowInput() {
 bool WindowInput::Pump() {
     bool open = true;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) open = Handle(e) && open;
+    while (SDL_PollEvent(&e)) {
+        ++m_events;
+        open = Handle(e) && open;
+    }
     return open;
 }
 

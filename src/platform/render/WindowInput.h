@@ -21,6 +21,8 @@ public:
 
     // Handles everything queued; false once the window was asked to close.
     bool Pump();
+    // The events Pump has handled so far (any of them may change the picture).
+    uint64_t eventCount() const { return m_events; }
     // One event (the tests feed synthetic ones); false for a quit request.
     bool Handle(const SDL_Event& e);
 
@@ -29,6 +31,7 @@ private:
 
     RenderSurface& m_surface;
     std::vector<int64_t> m_fingers;  // index = pointer id
+    uint64_t m_events = 0;
 };
 
 }  // namespace cvx

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cvx {
 
 std::function<std::string(const std::string&)> Text::s_translate = [](const std::string& term) { return term; };
 std::function<Vec2(const std::string&, float)> Text::s_measure = &Text::EstimateSize;
+std::function<Vec2(const std::string&, float, float)> Text::s_measureWrapped = &Text::EstimateWrappedSize;
 uint64_t Text::s_languageRevision = 1;
 
 Text::Text() { m_color = {0.196f, 0.196f, 0.196f, 1}; }
@@ -64,7 +66,45 @@ Vec2 Text::Measure() const {
 }
 
 float Text::preferredWidth() const { return Measure().x; }
-float Text::preferredHeight() const { return Measure().y; }
+
+float Text::preferredHeight() const {
+    const RectTransform* rt = rectTransform();
+    const float width = rt ? rt->size().x : 0;
+    if (!m_wrap || !(width > 0) || !s_measureWrapped) return Measure().y;
+    const Vec2 s = s_measureWrapped(displayedText(), m_fontSize, width);
+    return std::isfinite(s.y) ? std::max(s.y, 0.0f) : Measure().y;
+}
+
+Vec2 Text::EstimateWrappedSize(const std::string& text, float fontSize, float wrapWidth) {
+    const float perChar = 0.55f * fontSize;
+    size_t lines = 1;
+    float line = 0, widest = 0, word = 0;
+    auto endWord = [&] {
+        if (word <= 0) return;
+        const float withSpace = line > 0 ? line + perChar + word : word;
+        if (line > 0 && withSpace > wrapWidth) {
+            ++lines;
+            line = word;
+        } else {
+            line = withSpace;
+        }
+        widest = std::max(widest, line);
+        word = 0;
+    };
+    for (const char ch : text) {
+        if (ch == ' ' || ch == '\n') {
+            endWord();
+            if (ch == '\n') {
+                ++lines;
+                line = 0;
+            }
+        } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {
+            word += perChar;
+        }
+    }
+    endWord();
+    return {widest, 1.2f * fontSize * static_cast<float>(lines)};
+}
 
 Vec2 Text::EstimateSize(const std::string& text, float fontSize) {
     size_t lines = 1, longest = 0, current = 0;

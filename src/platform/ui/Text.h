@@ -3,7 +3,9 @@
 // `s_translate` hook (identity until the localization layer connects it),
 // otherwise `text` as it stands. Its preferred layout size comes from the
 // `s_measure` hook (the text layer connects real font metrics; the default
-// estimates 0.55 × fontSize per character and 1.2 × fontSize per line).
+// estimates 0.55 × fontSize per character and 1.2 × fontSize per line). A
+// wrapping label's preferred height is that of its text wrapped at the
+// label's width (`s_measureWrapped`), so layouts make room for every line.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,10 +48,13 @@ public:
 
     static std::function<std::string(const std::string&)> s_translate;
     static std::function<Vec2(const std::string&, float fontSize)> s_measure;
+    static std::function<Vec2(const std::string&, float fontSize, float wrapWidth)> s_measureWrapped;
     // The language (or the translate hook) changed: labels with a term
     // translate again and layouts that hold labels are rebuilt.
     static void NotifyLanguageChanged();
     static Vec2 EstimateSize(const std::string& text, float fontSize);
+    // Words laid greedily into lines of `wrapWidth`, with the estimate's metrics.
+    static Vec2 EstimateWrappedSize(const std::string& text, float fontSize, float wrapWidth);
 
 private:
     Vec2 Measure() const;
