@@ -165,7 +165,11 @@ private:
     std::condition_variable m_wake, m_done;
     std::shared_ptr<Job> m_job;
     std::deque<std::function<void()>> m_tasks;  // background work, oldest first
-    std::vector<std::shared_ptr<Job>> m_jobs;  // reused; only Run touches it
+    // Reused; only Run touches it. A few are made up front: on a busy
+    // machine workers let go of a finished job late, and a steady stream
+    // of calls should still find a free one without allocating.
+    std::vector<std::shared_ptr<Job>> m_jobs = {std::make_shared<Job>(), std::make_shared<Job>(),
+                                                std::make_shared<Job>(), std::make_shared<Job>()};
     uint64_t m_generation = 0;
     bool m_stopping = false;
 };
