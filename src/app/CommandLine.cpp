@@ -193,6 +193,7 @@ int RunCommandLine(int argc, char** argv) {
         }
     }
     Log::SetStderrLevel(verbose ? LogLevel::Info : LogLevel::Warning);
+    if (rest.empty()) Log::Info("Assets from " + Paths::AssetsDir().string());
 
     if (!scriptFile.empty()) {
         if (!rest.empty() || !screenshot.empty()) return UsageError("--script runs the app, not a command");
