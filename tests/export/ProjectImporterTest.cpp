@@ -91,6 +91,19 @@ TEST_F(ProjectImporterTest, AnArchiveOfATakenIdComesBackAsANewProject) {
     EXPECT_FALSE(fs::exists(data.projects() / "tempforextraction"));
 }
 
+TEST_F(ProjectImporterTest, AnIdNamingTheScratchDirectoryIsReplacedBeforeAnythingMoves) {
+    const fs::path zip = Archive("scratch-id", [&](std::vector<FixtureEntry>& e) {
+        Replace(JsonOf(e), "\"" + original->id() + "\"", "\"tempforextraction\"");
+    });
+    const auto r = ProjectImporter::ImportFile(zip);
+    ASSERT_TRUE(r.success()) << r.exception->message;
+    EXPECT_NE(r.projectId, "tempforextraction");
+    // Already rewritten when it took its place: its file names its new id.
+    EXPECT_NE(Text(data.projects() / r.projectId / "project.json").find("\"" + r.projectId + "\""), std::string::npos);
+    EXPECT_EQ(test::FilesIn(data.projects()), (std::vector<std::string>{std::min(original->id(), r.projectId),
+                                                                       std::max(original->id(), r.projectId)}));
+}
+
 TEST_F(ProjectImporterTest, FramesWhosePicturesAreMissingAreLeftOutAndCounted) {
     const std::string missingPicture = original->GetFrame(0)->colorImageFilename();
     const std::string missingSound = *original->GetFrame(1)->soundId();
