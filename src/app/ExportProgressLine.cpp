@@ -21,7 +21,7 @@ void ExportProgressLine::Show(const ExportProgress& progress, double elapsed) {
                        std::string(static_cast<size_t>(kWidth - filled), '-') + "] ";
     if (progress.total > 0)
         line += std::to_string(progress.done) + "/" + std::to_string(progress.total) + " frames";
-    if (!progress.stage.empty()) line += " " + progress.stage;
+    line += " " + (progress.stage.empty() ? std::string("saving") : progress.stage);
     line += "  " + FormatSeconds(elapsed) + " elapsed";
     if (progress.total > 0 && progress.done > 0 && progress.done < progress.total)
         line += ", about " + FormatSeconds(elapsed * (1.0 / fraction - 1.0)) + " left";

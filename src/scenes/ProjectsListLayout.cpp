@@ -1,12 +1,6 @@
 #include "scenes/ProjectsListLayout.h"
 
-#include <memory>
-
-#include "export/GIFExporter.h"
-#include "export/ProjectExporter.h"
 #include "export/ProjectImporter.h"
-#include "export/VideoExporter.h"
-#include "export/ZipExporter.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
@@ -15,7 +9,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
-#include "shell/DialogExportMessages.h"
+#include "scenes/ProjectExporterLayout.h"
 #include "shell/ProjectCell.h"
 #include "shell/ProjectsList.h"
 
@@ -154,13 +148,8 @@ void BuildProjectsListScene(Scene& scene) {
     emptyText->setAnchoredPosition({0, -90});
     TermLabel(*emptyText, "START_FIRST_PROJECT", 48, kInk);
 
-    GameObject* exporters = root->CreateChild("Exporters");
-    auto* exporter = exporters->AddComponent<ProjectExporter>();
-    exporter->_videoExporter = exporters->AddComponent<VideoExporter>();
-    exporter->_gifExporter = exporters->AddComponent<GIFExporter>();
-    exporter->_zipExporter = exporters->AddComponent<ZipExporter>();
-    exporter->_dialog = std::make_shared<DialogExportMessages>();
-    auto* importer = exporters->AddComponent<ProjectImporter>();
+    ProjectExporter* exporter = AddProjectExporter(*root);
+    auto* importer = root->CreateChild("Importer")->AddComponent<ProjectImporter>();
 
     // Last, so that everything it points at has woken.
     auto* list = root->CreateChild("List")->AddComponent<ProjectsList>();
