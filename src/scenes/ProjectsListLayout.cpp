@@ -79,6 +79,7 @@ void BuildProjectCell(GameObject& root) {
     cell->m_fitter = fitter;
     cell->m_title = label;
     cell->m_focusMark = &focus->gameObject();
+    cell->m_body = &card->gameObject();
 }
 
 void BuildProjectsListScene(Scene& scene) {

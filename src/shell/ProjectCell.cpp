@@ -56,7 +56,13 @@ void ProjectCell::FitAspect() {
 }
 
 void ProjectCell::SetFocused(bool focused) {
-    if (m_focusMark) m_focusMark->SetActive(focused);
+    m_focused = focused;
+    if (m_focusMark) m_focusMark->SetActive(focused && (!m_body || m_body->activeSelf()));
+}
+
+void ProjectCell::SetShown(bool shown) {
+    if (m_body && m_body->activeSelf() != shown) m_body->SetActive(shown);
+    if (m_focusMark) m_focusMark->SetActive(m_focused && shown);
 }
 
 }  // namespace cvx

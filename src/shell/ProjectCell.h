@@ -24,6 +24,9 @@ public:
     Ref<AspectRatioFitter> m_fitter;
     Ref<Text> m_title;
     Ref<GameObject> m_focusMark;
+    // What the cell draws; switched off far from the screen, where the cell
+    // keeps only its place in the layout.
+    Ref<GameObject> m_body;
 
     Callback onPlay, onDelete, onExport, onEdit;
 
@@ -38,6 +41,7 @@ public:
     // Frees the shown thumbnail; whether there was one.
     bool UnloadThumb();
     void SetFocused(bool focused);
+    void SetShown(bool shown);
 
 protected:
     void Awake() override;
@@ -47,6 +51,7 @@ private:
     void FitAspect();
 
     std::shared_ptr<Project> m_project;
+    bool m_focused = false;
 };
 
 }  // namespace cvx

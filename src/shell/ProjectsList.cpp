@@ -110,6 +110,7 @@ void ProjectsList::LoadNeededThumbs() {
         if (!cell) continue;
         const float y = ScreenY(*cell);
         const bool near = y > -THUMB_REACH && y < static_cast<float>(Screen::height()) + THUMB_REACH;
+        cell->SetShown(near);
         if (!near) cell->UnloadThumb();
         else if (!cell->hasThumb()) wanted.push_back(cell);
     }
