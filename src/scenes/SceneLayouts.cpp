@@ -1,6 +1,7 @@
 #include "scenes/SceneLayouts.h"
 
 #include "platform/engine/Engine.h"
+#include "scenes/ProjectsListLayout.h"
 #include "scenes/StartMenuLayout.h"
 #include "scenes/TutorialsLayout.h"
 #include "shell/SceneNames.h"
@@ -8,8 +9,11 @@
 namespace cvx::layouts {
 
 void RegisterScenes() {
-    Engine::Instance().RegisterScene(SceneNames::kStartMenu, BuildStartMenuScene);
-    Engine::Instance().RegisterScene(SceneNames::kTutorials, BuildTutorialsScene);
+    Engine& engine = Engine::Instance();
+    engine.RegisterScene(SceneNames::kStartMenu, BuildStartMenuScene);
+    engine.RegisterScene(SceneNames::kTutorials, BuildTutorialsScene);
+    engine.RegisterScene(SceneNames::kProjectsList, BuildProjectsListScene);
+    engine.RegisterTemplate(kProjectCellTemplate, BuildProjectCell);
 }
 
 }  // namespace cvx::layouts
