@@ -32,7 +32,10 @@ void ProjectsList::Awake() {
     RuntimeSession::lastSceneType = ELastSceneType::ProjectList;
 }
 
-void ProjectsList::Start() { RebuildProjectList(); }
+void ProjectsList::Start() {
+    RebuildProjectList();
+    if (const auto archive = RuntimeSession::TakeArchiveToImport(); !archive.empty()) ImportFile(archive.string());
+}
 
 void ProjectsList::OnEnable() {
     Ref<ProjectsList> self(this);
