@@ -87,10 +87,15 @@ TEST(Install, TheInstalledProgramRunsOnItsOwnAssetsAndItsDesktopFilesValidate) {
         const auto tree = test::RunShellCommand("appstreamcli validate-tree --no-net " + Quoted(prefix) + " 2>&1");
         EXPECT_EQ(tree.code, 0) << tree.out;
     }
-    // The install compiled the file types: the archives' name is ours.
+    // The install compiled the file types and the launchers' table: the
+    // archives' name is our type, and our type opens with our launcher.
     if (HasProgram("update-mime-database")) {
         const std::string globs = test::TempDir::Read(share / "mime" / "globs2");
         EXPECT_NE(globs.find("application/x-clayvoxen-project:clayvoxenproject-*.zip"), std::string::npos) << globs;
+    }
+    if (HasProgram("update-desktop-database")) {
+        const std::string table = test::TempDir::Read(share / "applications" / "mimeinfo.cache");
+        EXPECT_NE(table.find("\napplication/x-clayvoxen-project=" + id + ".desktop;"), std::string::npos) << table;
     }
 }
 
