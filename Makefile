@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds soak tutorials
+.PHONY: run test build-release build-debug build-fuzz bench fuzz deps clean backgrounds soak tutorials install
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,12 @@ run: build-release
 
 test: build-fuzz build-debug
 	ctest --test-dir build/debug -j $(JOBS) --output-on-failure --timeout 600
+
+# Installs the release build as a desktop program: make install PREFIX=~/.local
+# (DESTDIR=DIR stages it for a package).
+PREFIX ?= /usr/local
+install: build-release
+	cmake --install build/release --prefix "$(PREFIX)"
 
 bench: build-release
 	scripts/run-benchmarks build/release/bench docs/benchmarks.md

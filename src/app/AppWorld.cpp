@@ -1,6 +1,7 @@
 #include "app/AppWorld.h"
 
 #include <memory>
+#include <utility>
 
 #include "model/AnalyticsManager.h"
 #include "model/AppData.h"
@@ -38,6 +39,7 @@ struct World {
     bool drawn = false;
 };
 World* g_world = nullptr;
+std::filesystem::path g_archiveToOpen;
 
 // The screen follows the surface (a resized window, a HiDPI display).
 void FollowSurface() {
@@ -50,6 +52,8 @@ void FollowSurface() {
 }
 
 }  // namespace
+
+void SetArchiveToOpen(const std::filesystem::path& archive) { g_archiveToOpen = archive; }
 
 void StartAppWorld() {
     if (g_world) return;
@@ -104,7 +108,11 @@ void StartAppWorld() {
     LoadBeforeScenes::AtStart();
     AnalyticsManager::InitStepOne();
 
-    if (engine.HasScene(SceneNames::kStartMenu)) {
+    const std::filesystem::path archive = std::exchange(g_archiveToOpen, {});
+    if (!archive.empty() && engine.HasScene(SceneNames::kProjectsList)) {
+        RuntimeSession::SetArchiveToImport(archive);
+        engine.LoadSceneAsync(SceneNames::kProjectsList);
+    } else if (engine.HasScene(SceneNames::kStartMenu)) {
         engine.LoadSceneAsync(SceneNames::kStartMenu);
     } else {
         // No screen is built yet: the window shows the overlay as it would

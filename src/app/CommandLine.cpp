@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +9,11 @@
 #include <vector>
 
 #include "BuildInfo.h"
+#include "app/AppWorld.h"
 #include "app/CamerasCommand.h"
 #include "app/KeyCommand.h"
+#include "app/ExportCommand.h"
+#include "app/ImportCommand.h"
 #include "app/ListCommand.h"
 #include "app/WindowApp.h"
 #include "app/script/ScriptRunner.h"
@@ -22,11 +26,13 @@ namespace cvx {
 namespace {
 
 const char* kUsage =
-    "Usage: clayvoxen [OPTIONS] [COMMAND]\n"
+    "Usage: clayvoxen [OPTIONS] [COMMAND | ARCHIVE.zip]\n"
     "\n"
     "Clayvoxen, a stop-motion animation studio.\n"
     "\n"
-    "Without a command the window app opens.\n"
+    "Without a command the window app opens. Given a project archive, it opens\n"
+    "on the projects list and imports the archive there (a double click on one\n"
+    "in the file manager runs this).\n"
     "\n"
     "Commands:\n"
     "  list [--json]        print the stored projects, newest first\n"
@@ -40,6 +46,14 @@ const char* kUsage =
     "      [--tolerance T] [-o COMPOSITE.jpg] [--mask MASK.png]\n"
     "                       key one picture as the app would and write the\n"
     "                       composite and the mask\n"
+    "  export PROJECT --format mp4|gif|zip [-o FILE] [--json]\n"
+    "                       export a project (an id or a unique title): movies to\n"
+    "                       the Videos folder, GIFs to Pictures, archives into the\n"
+    "                       current directory, unless -o says where\n"
+    "  export --all --format mp4 -o DIR [--json]\n"
+    "                       every project's movie into DIR, newest first\n"
+    "  import FILE.zip [--json]\n"
+    "                       import a project archive; prints the new project's id\n"
     "\n"
     "Options:\n"
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
@@ -89,6 +103,21 @@ bool ParseSize(const std::string& v, int& width, int& height) {
     if (std::sscanf(v.c_str(), "%dx%d%n", &width, &height, &used) != 2 || used != static_cast<int>(v.size()))
         return false;
     return width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
+}
+
+bool IsCommand(const std::string& word) {
+    return word == "list" || word == "cameras" || word == "export" || word == "import";
+}
+
+// A word that is no command but a ZIP file's name, or any file that exists,
+// is a project archive to open.
+bool IsArchiveToOpen(const std::string& word) {
+    if (IsCommand(word)) return false;
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::error_code ec;
+    return (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".zip") == 0) ||
+           std::filesystem::is_regular_file(word, ec);
 }
 
 // An assets folder of ours has the start-up list and the language list;
@@ -174,6 +203,17 @@ int RunCommandLine(int argc, char** argv) {
         if (rest.empty() && a.size() > 1 && a[0] == '-') return UsageError("unknown option '" + a + "'");
         rest.push_back(a);
     }
+    std::filesystem::path archive;
+    if (!rest.empty() && IsArchiveToOpen(rest.front())) {
+        if (rest.size() > 1) return UsageError("one archive at a time, not '" + rest[1] + "' as well");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(rest.front(), ec)) {
+            std::fprintf(stderr, "clayvoxen: %s: no such file\n", rest.front().c_str());
+            return 2;
+        }
+        archive = std::filesystem::absolute(rest.front(), ec);
+        rest.clear();
+    }
     if (!rest.empty()) {
         const std::string& command = rest.front();
         const bool known = command == "list" || command == "cameras";
@@ -198,6 +238,8 @@ int RunCommandLine(int argc, char** argv) {
         }
     }
     Log::SetStderrLevel(verbose ? LogLevel::Info : LogLevel::Warning);
+    if (rest.empty()) Log::Info("Assets from " + Paths::AssetsDir().string());
+    if (!archive.empty()) SetArchiveToOpen(archive);
 
     if (!scriptFile.empty()) {
         if (!rest.empty() || !screenshot.empty()) return UsageError("--script runs the app, not a command");
@@ -213,6 +255,8 @@ int RunCommandLine(int argc, char** argv) {
     if (command == "list") return RunListCommand(args);
     if (command == "cameras") return RunCamerasCommand(args);
     if (command == "key") return RunKeyCommand(args);
+    if (command == "export") return RunExportCommand(args);
+    if (command == "import") return RunImportCommand(args);
     return UsageError("unknown command '" + command + "'");
 }
 

@@ -21,6 +21,7 @@ void RuntimeSession::GoToPreviousScene() {
 void RuntimeSession::ResetDomain() {
     s_startEditMode = EEditMode::AspectRatio;
     s_currentProject.reset();
+    s_archiveToImport.clear();
     lastSceneType = ELastSceneType::MainMenu;
 }
 

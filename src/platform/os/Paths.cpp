@@ -34,8 +34,20 @@ std::filesystem::path ExecutablePath() {
 
 bool RunsFromBuildTree() {
     const std::string exe = ExecutablePath().string();
-    const std::string build = build::kBuildDir;
-    return !exe.empty() && exe.compare(0, build.size(), build) == 0;
+    const std::string build = std::string(build::kBuildDir) + "/";
+    return exe.compare(0, build.size(), build) == 0;
+}
+
+// PREFIX/share of an installed binary (PREFIX/bin/clayvoxen), when the
+// installed assets are there; checked before the build tree so that a copy
+// installed into a folder of the build tree still reads its own.
+std::filesystem::path InstalledShareDir() {
+    const auto exe = ExecutablePath();
+    if (exe.empty()) return {};
+    auto share = exe.parent_path().parent_path() / "share";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(share / "clayvoxen" / "config", ec)) return {};
+    return share;
 }
 }  // namespace
 
@@ -51,20 +63,19 @@ std::filesystem::path CacheDir() {
 
 std::filesystem::path AssetsDir() {
     if (!AssetsOverride().empty()) return AssetsOverride();
+    if (auto share = InstalledShareDir(); !share.empty()) return share / "clayvoxen";
     if (RunsFromBuildTree()) return build::kSourceAssetsDir;
-    auto exe = ExecutablePath();
-    if (!exe.empty()) return exe.parent_path().parent_path() / "share" / "clayvoxen";
     return build::kInstallDataDir;
 }
 
 std::filesystem::path DocsDir() {
+    if (auto share = InstalledShareDir(); !share.empty()) return share / "doc" / "clayvoxen";
     if (RunsFromBuildTree()) return build::kSourceDocsDir;
-    auto exe = ExecutablePath();
-    if (!exe.empty()) return exe.parent_path().parent_path() / "share" / "doc" / "clayvoxen";
     return build::kInstallDocsDir;
 }
 
 std::filesystem::path GeneratedAssetsDir() {
+    if (!InstalledShareDir().empty()) return {};
     if (RunsFromBuildTree()) return build::kGeneratedAssetsDir;
     return {};
 }

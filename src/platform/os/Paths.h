@@ -12,11 +12,12 @@ std::filesystem::path DataDir();
 // Temporary cache: inside the overridden data directory when there is one
 // (tests and portable use), else $XDG_CACHE_HOME/clayvoxen or ~/.cache/clayvoxen.
 std::filesystem::path CacheDir();
-// Read-only assets: the override, else the source tree's assets/ when run
-// from the build tree, else share/clayvoxen beside the installed binary.
+// Read-only assets: the override, else PREFIX/share/clayvoxen of a binary
+// installed as PREFIX/bin/clayvoxen, else the source tree's assets/ when run
+// from the build tree, else the configured install prefix's.
 std::filesystem::path AssetsDir();
-// The user guide: the source tree's docs/ when run from the build tree,
-// else share/doc/clayvoxen beside the installed binary.
+// The user guide: PREFIX/share/doc/clayvoxen of an installed binary, else
+// the source tree's docs/ when run from the build tree.
 std::filesystem::path DocsDir();
 // Assets the build generates (the edition's configuration); empty when the
 // generated files live in AssetsDir itself (an installed copy).

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "BuildInfo.h"
 #include "platform/os/Log.h"
 
 namespace cvx {
@@ -42,6 +44,12 @@ std::unique_ptr<RenderSurface> RenderSurface::CreateOffscreen(int width, int hei
 std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& title, int width, int height) {
     // Touches arrive as touches; mouse copies of them would tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The window's class is the installed launcher's name, so the desktop
+    // shows the launcher's icon and name for it. SDL reads these from the
+    // environment when the video system starts; a value set by the user
+    // stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", build::kAppId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", build::kAppId, 0);
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_SetError("%s", (std::string("cannot start the video system: ") + SDL_GetError()).c_str());
         return nullptr;
