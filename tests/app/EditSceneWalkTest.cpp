@@ -53,7 +53,7 @@ const std::string kWalk = std::string() +
     "release\nwait 1\n"
     // The first photo to the trash.
     "tap \"" + kStrip + "/Cell 0\"\nwait 0.2\n"
-    "press " + kStrip + "/Dragger/Grip\nmove 700,300\nwait 0.6\nmove 1153,127\nwait 0.3\nrelease\nwait 1\n"
+    "press " + kStrip + "/Dragger/Grip\nmove 700,300\nwait 0.6\nmove 1210,320\nwait 0.3\nrelease\nwait 1\n"
     "tap EditProject/PhotosEditor/TopBar/Speed\nwait 0.6\n"
     "drag EditProject/PhotosEditor/SpeedSettingDialog/Card/Body/Dial/Hub "
     "EditProject/PhotosEditor/SpeedSettingDialog/Card/Body/Dial/Figure8 0.3\nframes 4\n"
