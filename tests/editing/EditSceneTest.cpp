@@ -236,6 +236,16 @@ TEST_F(EditSceneTest, TheBackKeySavesWhatWasDoneAsTheBackButtonDoes) {
     ASSERT_EQ(AppData::instance().projects().size(), 1u);
 }
 
+TEST_F(EditSceneTest, QuittingSavesTheFilmBeingEdited) {
+    NewFilmWithPhotos(2);
+    strip().Select(1, 1);
+    photos->DuplicateFrames();
+    engine().SendApplicationQuit();
+    const auto stored = Project::LoadFromFile(project()->runtimeProjectPath());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Order(stored->frames()), "ABB");
+}
+
 TEST_F(EditSceneTest, AProjectWithOnlyAClipboardOpensInNormalWithTheRunParked) {
     NewFilmWithPhotos(2);
     strip().Select(0, 1);
