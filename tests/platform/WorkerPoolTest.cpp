@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +29,28 @@ TEST(WorkerPool, RunsEveryPieceOnceAndRethrowsAfterAllFinished) {
     std::atomic<int> inner{0};
     ParallelFor(8, [&](size_t) { ParallelFor(4, [&](size_t) { inner.fetch_add(1); }); });
     EXPECT_EQ(inner.load(), 32);
+}
+
+}  // namespace cvx
+
+namespace cvx {
+
+TEST(WorkerPool, BackgroundTasksRunOffTheCallerWhileParallelForStillWorks) {
+    std::atomic<int> done{0};
+    std::atomic<bool> offCaller{false};
+    const auto caller = std::this_thread::get_id();
+    for (int i = 0; i < 8; ++i)
+        RunInBackground([&] {
+            if (std::this_thread::get_id() != caller) offCaller = true;
+            done.fetch_add(1);
+        });
+    // A ParallelFor in between is not held up by the queued tasks.
+    std::atomic<int> pieces{0};
+    ParallelFor(64, [&](size_t) { pieces.fetch_add(1); });
+    EXPECT_EQ(pieces.load(), 64);
+    for (int i = 0; i < 2000 && done.load() < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(done.load(), 8);
+    EXPECT_EQ(offCaller.load(), WorkerCount() > 1);
 }
 
 }  // namespace cvx

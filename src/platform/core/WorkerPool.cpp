@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -73,6 +74,18 @@ public:
 
     size_t threads() const { return m_threads.size() + 1; }
 
+    void Enqueue(std::function<void()> task) {
+        if (m_threads.empty()) {
+            RunTask(task);
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_tasks.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+    }
+
     void Run(size_t count, const std::function<void(size_t)>& body) {
         std::lock_guard runLock(m_runMutex);  // one call at a time
         std::shared_ptr<Job> job = FreeJob();
@@ -111,16 +124,40 @@ private:
         return m_jobs.back();
     }
 
+    static void RunTask(const std::function<void()>& task) {
+        const bool outer = t_insidePiece;
+        t_insidePiece = true;  // a ParallelFor inside runs serially
+        try {
+            task();
+        } catch (...) {
+            // A background task has nobody to tell; its owner sees no result.
+        }
+        t_insidePiece = outer;
+    }
+
     void WorkerLoop() {
         uint64_t last = 0;
         while (true) {
             std::shared_ptr<Job> job;
+            std::function<void()> task;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stopping || (m_job && m_job->generation != last); });
+                m_wake.wait(lock, [&] {
+                    return m_stopping || (m_job && m_job->generation != last) || !m_tasks.empty();
+                });
                 if (m_stopping) return;
-                job = m_job;
-                last = job->generation;
+                if (!m_job || m_job->generation == last) {
+                    // ParallelFor pieces go first: the main thread waits for them.
+                    task = std::move(m_tasks.front());
+                    m_tasks.pop_front();
+                } else {
+                    job = m_job;
+                    last = job->generation;
+                }
+            }
+            if (task) {
+                RunTask(task);
+                continue;
             }
             job->Work();
             job.reset();  // before waking the caller, so the job is free again
@@ -136,6 +173,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     std::shared_ptr<Job> m_job;
+    std::deque<std::function<void()>> m_tasks;  // background work, oldest first
     std::vector<std::shared_ptr<Job>> m_jobs;  // reused; only Run touches it
     uint64_t m_generation = 0;
     bool m_stopping = false;
@@ -158,5 +196,9 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& body) {
 }
 
 size_t WorkerCount() { return ThePool().threads(); }
+
+void RunInBackground(std::function<void()> task) {
+    if (task) ThePool().Enqueue(std::move(task));
+}
 
 }  // namespace cvx

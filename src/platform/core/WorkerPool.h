@@ -17,4 +17,9 @@ void ParallelFor(size_t count, const std::function<void(size_t)>& body);
 // Threads that share the work, the calling one included (at least 1).
 size_t WorkerCount();
 
+// Runs `task` on a pool thread when one is free, behind any ParallelFor
+// pieces; returns at once. With no pool threads (one core) it runs here
+// before returning. Tasks must not wait for each other or for the caller.
+void RunInBackground(std::function<void()> task);
+
 }  // namespace cvx
