@@ -28,7 +28,11 @@ float ProjectPlayer::SafeRatio(Int2 ratio) {
 
 double ProjectPlayer::Now() { return Time::realtimeSinceStartup(); }
 
-void ProjectPlayer::Awake() {
+void ProjectPlayer::Awake() { BindHideButton(); }
+
+void ProjectPlayer::BindHideButton() {
+    // Also when playing starts: a layout built outside a scene build wakes
+    // the player before its references are set.
     if (m_hideButton && !m_hideBound) {
         m_hideButton->onClick().Add([this] { HideFromButtonClick(); });
         m_hideBound = true;
@@ -52,6 +56,7 @@ void ProjectPlayer::Play(std::shared_ptr<Project> p, std::function<void()> onFin
         if (range.count() <= 1 || range.end > whole.end) range = whole;
     }
     Configure(p);
+    BindHideButton();
     if (m_rangeIndicator) m_rangeIndicator->SetActive(!(range == whole));
     _onFinished = std::move(onFinished);
     m_playing = true;

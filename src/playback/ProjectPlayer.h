@@ -72,6 +72,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void BindHideButton();
     void Configure(const std::shared_ptr<Project>& p);
     void Clean();
     void HideFromButtonClick();

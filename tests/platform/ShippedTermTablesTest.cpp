@@ -45,7 +45,9 @@ const std::set<std::string> kAppKeys = {
     "RECORDING_NO_MICROPHONE", "SETTINGS", "START_FIRST_PROJECT",
     "TAKE_SOME_PICTURES_FIRST", "TITLE_INPUT_PLACEHOLDER", "TUTORIALS", "TUTORIAL_01", "TUTORIAL_02",
     "TUTORIAL_2D", "TUTORIAL_3D", "TUTORIAL_CLAY", "TUTORIAL_SNOWMAN", "WHATSNEW", "WHATSNEW_CONTENT", "YES",
-    "_NEEDED_CHARS"};
+    "_NEEDED_CHARS",
+    // The speed dial and the green-screen backgrounds.
+    "SPEED", "FRAMES_PER_SECOND", "GREENSCREEN_OWN_PICTURE", "GREENSCREEN_BACKGROUND"};
 const std::set<std::string> kFontStyles = {"KaushanScript Regular SDF", "LibreFranklin Regular SDF"};
 
 template <typename Map>
