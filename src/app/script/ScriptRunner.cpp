@@ -133,7 +133,9 @@ private:
                 m_pointer = b;
                 break;
             }
-            case Kind::Key: {
+            case Kind::Key:
+            case Kind::KeyDown:
+            case Kind::KeyUp: {
                 std::string name = c.text;
                 uint32_t mods = KeyModNone;
                 if (name.rfind("Ctrl+", 0) == 0) {
@@ -142,7 +144,8 @@ private:
                 }
                 // Letters by their key names, as the window reports them.
                 if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-                Events().InjectKey(name, mods);
+                if (c.kind != Kind::KeyUp) Events().InjectKey(name, mods);
+                if (c.kind != Kind::KeyDown) Events().InjectKeyUp(name, mods);
                 Frame();
                 break;
             }

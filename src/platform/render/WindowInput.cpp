@@ -117,7 +117,11 @@ bool WindowInput::Handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (events) events->InjectKey(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
+            if (events)
+                events->InjectKey(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod), e.key.repeat != 0);
+            break;
+        case SDL_KEYUP:
+            if (events) events->InjectKeyUp(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
             break;
         case SDL_TEXTINPUT:
             if (events) events->InjectText(e.text.text);

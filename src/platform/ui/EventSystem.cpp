@@ -8,6 +8,7 @@
 #include "platform/ui/BackKey.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Raycaster.h"
+#include "platform/ui/ScreenKeys.h"
 #include "platform/ui/Screen.h"
 
 namespace cvx {
@@ -59,8 +60,11 @@ void EventSystem::InjectPointerLeave(int id) { m_queue.push_back({Input::Kind::L
 void EventSystem::InjectScroll(Vec2 p, Vec2 delta, int id) {
     m_queue.push_back({Input::Kind::Scroll, p, delta, id, 0, {}});
 }
-void EventSystem::InjectKey(std::string key, uint32_t modifiers) {
-    m_queue.push_back({Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key)});
+void EventSystem::InjectKey(std::string key, uint32_t modifiers, bool repeat) {
+    m_queue.push_back({repeat ? Input::Kind::KeyRepeat : Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key)});
+}
+void EventSystem::InjectKeyUp(std::string key, uint32_t modifiers) {
+    m_queue.push_back({Input::Kind::KeyUp, {}, {}, kMouseLeft, modifiers, std::move(key)});
 }
 void EventSystem::InjectText(std::string text) {
     m_queue.push_back({Input::Kind::Text, {}, {}, kMouseLeft, 0, std::move(text)});
@@ -194,10 +198,22 @@ void EventSystem::Dispatch(const Input& in) {
             e.scrollDelta = {};
             break;
         }
-        case Input::Kind::Key: {
+        case Input::Kind::Key:
+        case Input::Kind::KeyRepeat: {
             KeyEventData k{in.text, in.modifiers, {}, false};
+            k.repeat = in.kind == Input::Kind::KeyRepeat;
             ExecuteEvents::Execute<IKeyHandler>(m_selected.get(), [&](IKeyHandler& h) { h.OnKey(k); });
-            if (!k.used && k.key == "Escape") BackKey::Broadcast();
+            if (k.used) break;
+            if (k.key == "Escape")
+                BackKey::Broadcast();
+            else
+                ScreenKeys::Broadcast(k);
+            break;
+        }
+        case Input::Kind::KeyUp: {
+            KeyEventData k{in.text, in.modifiers, {}, false};
+            k.released = true;
+            ScreenKeys::Broadcast(k);
             break;
         }
         case Input::Kind::Text: {

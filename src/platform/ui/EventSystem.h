@@ -34,7 +34,8 @@
 // (deselect) before the new one (select).
 //
 // Keys go to the selected object's key handlers; Escape, unless a handler
-// used it, is the back key (BackKey.h).
+// used it, is the back key (BackKey.h); any other key nobody used goes to
+// the screen's key listeners (ScreenKeys.h), and so do all releases.
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ public:
     // The pointer left the window: whatever it hovered hears exit.
     void InjectPointerLeave(int pointerId = kMouseLeft);
     void InjectScroll(Vec2 screenPosition, Vec2 delta, int pointerId = kMouseLeft);
-    void InjectKey(std::string key, uint32_t modifiers = KeyModNone);
+    void InjectKey(std::string key, uint32_t modifiers = KeyModNone, bool repeat = false);
+    void InjectKeyUp(std::string key, uint32_t modifiers = KeyModNone);
     void InjectText(std::string text);
 
     float pixelDragThreshold() const { return m_pixelDragThreshold; }
@@ -94,7 +96,7 @@ protected:
 
 private:
     struct Input {
-        enum class Kind { Down, Move, Up, Leave, Scroll, Key, Text } kind;
+        enum class Kind { Down, Move, Up, Leave, Scroll, Key, KeyRepeat, KeyUp, Text } kind;
         Vec2 position;
         Vec2 delta;
         int pointerId = kMouseLeft;

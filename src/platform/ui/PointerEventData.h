@@ -61,6 +61,8 @@ struct KeyEventData {
     std::string text;  // typed text (text input events)
     bool used = false;
     void Use() { used = true; }
+    bool repeat = false;    // the key is held and the system repeats it
+    bool released = false;  // the key went up (screen keys only)
 };
 
 }  // namespace cvx
