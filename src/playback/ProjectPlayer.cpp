@@ -105,7 +105,8 @@ void ProjectPlayer::Clean() {
     m_playCR.reset();
     m_playing = false;
     if (m_image) m_image->setTexture({});
-    _shownPicture.Destroy();
+    // A full picture is ours alone; a thumbnail may be the cache's as well.
+    if (!_useThumbnails) _shownPicture.Destroy();
     _shownPicture.Reset();
     _decoder.Clear();
     m_shownFrame = -1;
@@ -121,11 +122,7 @@ void ProjectPlayer::Clean() {
 void ProjectPlayer::PutOnScreen(Picture picture) {
     if (m_image) m_image->setTexture(picture);
     if (_shownPicture && !(_shownPicture == picture)) {
-        if (_useThumbnails) {
-            _shownPicture.Destroy();
-        } else {
-            _decoder.Recycle(_shownPicture);
-        }
+        if (!_useThumbnails) _decoder.Recycle(_shownPicture);
     }
     _shownPicture = std::move(picture);
     if (_shownPicture && m_aspectFitter && _shownPicture->height() > 0)
@@ -139,10 +136,9 @@ void ProjectPlayer::ShowFrame(const Project& p, int index, IntRange range) {
     Picture picture;
     if (_useThumbnails) {
         // Thumbnails are small and may have to be made and saved first: here.
-        Picture reuse;
-        if (_shownPicture) reuse = std::exchange(_shownPicture, Picture{});
-        picture = frame->LoadThumbnailExpensive(reuse);
-        if (!picture && reuse) reuse.Destroy();
+        // A thumbnail made now is also the cache's, so it is never decoded
+        // into or destroyed here.
+        picture = frame->LoadThumbnailExpensive();
     } else {
         const auto composite = frame->GetPathForFrameAsset(frame->compositeImageFilename());
         std::error_code ec;

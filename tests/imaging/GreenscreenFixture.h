@@ -1,0 +1,72 @@
+#pragma once
+// A private data directory, a catalogue of three built-in backgrounds of
+// solid colours ("blue", "red", "white", in that order) with working key
+// materials, and projects whose frames are small studio pictures.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../platform/ui/UiFixture.h"
+#include "common/TempDataDir.h"
+#include "common/TempDir.h"
+#include "imaging/KeyingMaterialFactory.h"
+#include "model/FrameOperations.h"
+#include "model/GreenscreenBackgroundProvider.h"
+#include "model/Project.h"
+#include "platform/camera/SyntheticStudio.h"
+#include "platform/os/Paths.h"
+
+namespace cvx::test {
+
+inline Picture SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
+    uint8_t* px = p->pixels();
+    for (int i = 0; i < w * h; ++i) {
+        px[i * 3] = r;
+        px[i * 3 + 1] = g;
+        px[i * 3 + 2] = b;
+    }
+    return p;
+}
+
+class GreenscreenTest : public UiTest {
+protected:
+    GreenscreenTest() {
+        Paths::SetAssetsDirOverride(assets.path());
+        std::filesystem::create_directories(assets.path() / "bg");
+        engine().BeginBuild();
+        GameObject* go = engine().activeScene().CreateGameObject("GreenscreenBackgroundProvider");
+        provider = go->AddComponent<GreenscreenBackgroundProvider>();
+        provider->_backgroundsList._rootFolder = "bg";
+        const struct {
+            const char* id;
+            uint8_t r, g, b;
+        } colours[] = {{"blue", 0, 0, 255}, {"red", 255, 0, 0}, {"white", 255, 255, 255}};
+        for (const auto& c : colours) {
+            const std::string file = std::string(c.id) + ".jpg";
+            EXPECT_TRUE(FrameOperations::SaveTextureToFile(SolidPicture(64, 36, c.r, c.g, c.b), assets.path() / "bg" / file));
+            provider->_backgroundsList._backgrounds.push_back({c.id, file, file, false, {}});
+        }
+        provider->_compositionMaterial = std::make_shared<Material>(CreateFrameCompositionMaterial());
+        provider->_alphaDetectionMaterial = std::make_shared<Material>(CreateAlphaDetectionMaterial());
+        provider->_alphaPostprocessMaterial = std::make_shared<Material>(CreateAlphaPostprocessMaterial());
+        engine().EndBuild(go);
+    }
+
+    // `frames` studio pictures (a clay figure on green) of 64×36.
+    std::shared_ptr<Project> MakeProject(int frames) {
+        auto p = std::make_shared<Project>();
+        for (int i = 0; i < frames; ++i) {
+            Picture studio = CreatePicture(64, 36, PixelFormat::RGB24, false);
+            SyntheticStudio::Render(i, *studio);
+            EXPECT_TRUE(p->InsertNewFrame(CameraFrame{studio, {}, {}}, -1));
+        }
+        return p;
+    }
+
+    TempDataDir data;
+    TempDir assets;
+    GreenscreenBackgroundProvider* provider = nullptr;
+};
+
+}  // namespace cvx::test
