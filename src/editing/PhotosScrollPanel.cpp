@@ -101,6 +101,17 @@ void PhotosScrollPanel::Select(int first, int last) {
     UpdateSelectionRange(first, last);
 }
 
+std::vector<Ref<CustomScrollCell>> PhotosScrollPanel::DetachSelection() {
+    std::vector<Ref<CustomScrollCell>> taken;
+    if (_mode != ECustomScrollPanelState::AdjustSelection || !_selectionRange.isValid() ||
+        _selectionRange.end >= cellCount())
+        return taken;
+    for (int i = _selectionRange.start; i <= _selectionRange.end; ++i) taken.push_back(_cells[static_cast<size_t>(i)]);
+    RemoveRange(_selectionRange, true);
+    SetMode(ECustomScrollPanelState::Normal);
+    return taken;
+}
+
 void PhotosScrollPanel::AfterPointerUp(PointerEventData& /*e*/, int selectionIndex) {
     if (selectionIndex < 0) return;
     if (_mode != ECustomScrollPanelState::Normal && _mode != ECustomScrollPanelState::AdjustSelection) return;

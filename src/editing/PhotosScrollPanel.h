@@ -41,6 +41,9 @@ public:
     // Selects the run from `first` to `last` (keyboard and scripts): the
     // state becomes AdjustSelection; out-of-range ends are clamped.
     void Select(int first, int last);
+    // Takes the selected cells out of the strip (the caller owns them then)
+    // and clears the selection; none without a selection.
+    std::vector<Ref<CustomScrollCell>> DetachSelection();
 
     bool OnDraggableWantsToDrop(GameObject* draggable, Vec2 cursorPos) override;
     void OnDraggableAbove(GameObject* draggable, Vec2 cursorPos) override;

@@ -9,7 +9,7 @@
 #include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ScreenKeys.h"
+#include "platform/ui/UnusedKeys.h"
 #include "platform/ui/Text.h"
 #include "shell/Transition.h"
 #include "../platform/ui/UiFixture.h"
@@ -26,7 +26,7 @@ struct Screen {
     int backs = 0;
     BackKey::Id backListener = 0;
     std::vector<std::string> keys;
-    ScreenKeys::Id keyListener = 0;
+    UnusedKeys::Id keyListener = 0, releaseListener = 0;
 
     void Build() {
         Transition::instance().m_canvas->setEnabled(false);
@@ -43,13 +43,16 @@ struct Screen {
         UiTest::MakeImage(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
         BackKey::RemoveListener(backListener);  // a test may run several scripts
         backListener = BackKey::AddListener([this] { ++backs; });
-        ScreenKeys::RemoveListener(keyListener);
-        keyListener = ScreenKeys::AddListener(
-            [this](const KeyEventData& k) { keys.push_back((k.released ? "up " : "down ") + k.key); });
+        UnusedKeys::RemoveListener(keyListener);
+        UnusedKeys::RemoveReleaseListener(releaseListener);
+        const auto record = [this](const KeyEventData& k) { keys.push_back((k.released ? "up " : "down ") + k.key); };
+        keyListener = UnusedKeys::AddListener(record);
+        releaseListener = UnusedKeys::AddReleaseListener(record);
     }
     ~Screen() {
         BackKey::RemoveListener(backListener);
-        ScreenKeys::RemoveListener(keyListener);
+        UnusedKeys::RemoveListener(keyListener);
+        UnusedKeys::RemoveReleaseListener(releaseListener);
     }
 };
 

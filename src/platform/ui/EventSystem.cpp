@@ -6,9 +6,9 @@
 #include "platform/engine/Time.h"
 #include "platform/os/Log.h"
 #include "platform/ui/BackKey.h"
+#include "platform/ui/UnusedKeys.h"
 #include "platform/ui/ExecuteEvents.h"
 #include "platform/ui/Raycaster.h"
-#include "platform/ui/ScreenKeys.h"
 #include "platform/ui/Screen.h"
 
 namespace cvx {
@@ -207,13 +207,13 @@ void EventSystem::Dispatch(const Input& in) {
             if (k.key == "Escape")
                 BackKey::Broadcast();
             else
-                ScreenKeys::Broadcast(k);
+                UnusedKeys::Broadcast(k);
             break;
         }
         case Input::Kind::KeyUp: {
             KeyEventData k{in.text, in.modifiers, {}, false};
             k.released = true;
-            ScreenKeys::Broadcast(k);
+            UnusedKeys::BroadcastRelease(k);
             break;
         }
         case Input::Kind::Text: {

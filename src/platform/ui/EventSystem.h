@@ -35,7 +35,8 @@
 //
 // Keys go to the selected object's key handlers; Escape, unless a handler
 // used it, is the back key (BackKey.h); any other key nobody used goes to
-// the screen's key listeners (ScreenKeys.h), and so do all releases.
+// the screens' shortcuts (UnusedKeys.h), and every release to their
+// release listeners.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 #include "platform/ui/BackKey.h"
-#include "platform/ui/ScreenKeys.h"
+#include "platform/ui/UnusedKeys.h"
 #include "platform/ui/Text.h"
 
 namespace cvx {
@@ -295,9 +295,11 @@ TEST_F(EventSystemTest, EscapeIsTheBackKeyUnlessTheSelectedObjectUsesIt) {
 
 TEST_F(EventSystemTest, KeysNobodyUsedAndEveryReleaseReachTheScreen) {
     std::vector<std::string> heard;
-    const auto id = ScreenKeys::AddListener([&](const KeyEventData& k) {
+    const auto record = [&](const KeyEventData& k) {
         heard.push_back((k.released ? "up " : k.repeat ? "again " : "down ") + k.key);
-    });
+    };
+    const auto id = UnusedKeys::AddListener(record);
+    const auto release = UnusedKeys::AddReleaseListener(record);
     int backs = 0;
     const auto back = BackKey::AddListener([&] { ++backs; });
     events->InjectKey("R");
@@ -318,9 +320,11 @@ TEST_F(EventSystemTest, KeysNobodyUsedAndEveryReleaseReachTheScreen) {
     Frame();
     EXPECT_EQ(heard, (std::vector<std::string>{"up R"}));
     Take();
-    ScreenKeys::RemoveListener(id);
+    UnusedKeys::RemoveListener(id);
+    UnusedKeys::RemoveReleaseListener(release);
     BackKey::RemoveListener(back);
-    EXPECT_EQ(ScreenKeys::listenerCount(), 0u);
+    EXPECT_EQ(UnusedKeys::listenerCount(), 0u);
+    EXPECT_EQ(UnusedKeys::releaseListenerCount(), 0u);
 }
 
 TEST_F(EventSystemTest, BackKeyListenersMayComeAndGoDuringABroadcast) {

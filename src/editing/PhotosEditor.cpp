@@ -1,0 +1,530 @@
+#include "editing/PhotosEditor.h"
+
+#include <algorithm>
+
+#include "editing/EditSceneNavigator.h"
+#include "imaging/AspectRatios.h"
+#include "imaging/FrameOperations.h"
+#include "model/AnalyticsEvents.h"
+#include "model/AnalyticsManager.h"
+#include "model/AppData.h"
+#include "model/AppSettings.h"
+#include "model/GreenscreenBackgroundProvider.h"
+#include "model/TextureAllocator.h"
+#include "platform/os/Log.h"
+#include "platform/ui/KeyNames.h"
+#include "platform/ui/UiTweening.h"
+#include "shell/Dialog.h"
+
+namespace cvx {
+
+namespace {
+
+// Subscribes a member handler through a weak reference to the editor.
+template <class... Args>
+auto Bound(PhotosEditor* editor, void (PhotosEditor::*handler)(Args...)) {
+    Ref<PhotosEditor> self = editor;
+    return [self, handler](Args... args) {
+        if (self) (self.get()->*handler)(args...);
+    };
+}
+
+}  // namespace
+
+void PhotosEditor::Awake() {
+    if (m_ghostButton) m_ghostButton->setToggled(true);
+    const auto click = [this](const auto& button, void (PhotosEditor::*handler)()) {
+        if (button) button->onClick().Add(Bound(this, handler));
+    };
+    if (m_deselectionPanel) m_deselectionPanel->onClick.Add(Bound(this, &PhotosEditor::DeselectFrames));
+    if (_topPanelMinimizeButton) _topPanelMinimizeButton->onClick.Add(Bound(this, &PhotosEditor::ToggleMinimize));
+    if (m_trashDroppable)
+        m_trashDroppable->onDraggableWantsToDrop.Subscribe(Bound(this, &PhotosEditor::OnFramesDroppedToTrash));
+    if (_clipboardPanel) {
+        _clipboardPanel->onRangeMovedToDropPanel.Subscribe(Bound(this, &PhotosEditor::OnFramesMovedToDropPanel));
+        if (MultiselectDragger* d = _clipboardPanel->dragger()) {
+            d->onDragStarted.Subscribe(Bound(this, &PhotosEditor::OnClipboardDragStarted));
+            d->onDragFinished.Subscribe(Bound(this, &PhotosEditor::OnClipboardDragFinished));
+        }
+    }
+    click(m_takePictureButton, &PhotosEditor::OnTakePictureClicked);
+    click(m_ghostButton, &PhotosEditor::OnGhostClicked);
+    click(m_playButton, &PhotosEditor::OnPlayClicked);
+    click(m_backButton, &PhotosEditor::OnBackClicked);
+    click(m_soundButton, &PhotosEditor::OnSoundClicked);
+    click(m_speedButton, &PhotosEditor::OnSpeedClicked);
+    click(_duplicateButton, &PhotosEditor::DuplicateFrames);
+    if (_scrollPanel) {
+        _scrollPanel->onModeChanged.Subscribe(Bound(this, &PhotosEditor::OnScrollPanelModeChanged));
+        _scrollPanel->onDraggerDroppedAtIndex.Subscribe(Bound(this, &PhotosEditor::OnDraggerDroppedAtIndex));
+        _scrollPanel->onSelectionChanged.Subscribe(Bound(this, &PhotosEditor::OnSelectionChanged));
+    }
+}
+
+void PhotosEditor::OnEnable() {
+    EditScreen::OnEnable();
+    const auto& p = project();
+    if (!p) return;
+    if (m_trashPanel) m_trashPanel->Hide(0);
+    if (m_player) m_player->Hide();
+    if (m_cameraComposer) {
+        m_cameraComposer->Activate(p->desiredCameraFrameSize());
+        m_cameraComposer->StartCamera(p->desiredCameraFrameSize());
+    }
+    GreenscreenBackgroundProvider::instance().RefreshProjectSpecificBackgrounds(*p);
+    UpdateGhostImage(CameraFrame::invalid());
+    const auto last = p->GetFrame(p->frameCount() - 1);
+    _newFrameBackgroundId = last ? last->backgroundId() : std::nullopt;
+    UpdateGreenscreenFromSetup();
+    if (m_playButton) m_playButton->setInteractable(!p->isEmpty());
+    if (_duplicateButton) _duplicateButton->setInteractable(false);
+    Ref<PhotosEditor> self = this;
+    _keyListener = UnusedKeys::AddListener([self](const KeyEventData& k) {
+        if (self) self->OnKey(k);
+    });
+    AnalyticsManager::SendProjectInfo(AnalyticsEvents::photoEditStarted, p);
+}
+
+void PhotosEditor::OnDisable() {
+    UnusedKeys::RemoveListener(_keyListener);
+    _keyListener = 0;
+    if (m_cameraComposer) m_cameraComposer->Deactivate();
+    if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
+    if (m_speedSettingDialog && m_speedSettingDialog->isVisible()) m_speedSettingDialog->Hide();
+    // A re-keying routine stopped here has released its images on its way out.
+    if (Dialog::instance().isVisible() && _rekeying) Dialog::instance().Hide();
+}
+
+void PhotosEditor::LoadProject(const std::shared_ptr<Project>& p) {
+    if (!p) return;
+    p->setIsInSoundEditing(false);
+    if (_scrollPanel) _scrollPanel->ReloadCompletely(CreateCells(p->frames()));
+    if (_clipboardPanel) _clipboardPanel->Initialize(CreateCells(p->clipboard()));
+    EViewMode mode = EViewMode::Normal;
+    if (p->frameCount() > 0) {
+        _startClean = false;
+    } else {
+        _startClean = p->clipboardCount() == 0;
+        mode = _startClean ? EViewMode::FirstFrame : EViewMode::Normal;
+    }
+    SwitchViewMode(mode, false);
+    // An empty strip has no last cell to scroll to.
+    if (_scrollPanel && _scrollPanel->cellCount() > 0) _scrollPanel->ScrollToCell(_scrollPanel->cellCount() - 1, false);
+    UpdateGhostImage(CameraFrame::invalid());
+}
+
+PhotoCell* PhotosEditor::CreateCell(const std::shared_ptr<Frame>& frame) {
+    if (!_cellTemplate || !_scrollPanel || !_scrollPanel->contentPanel()) return nullptr;
+    const auto& p = project();
+    const float ratio = !p || p->isEmpty() ? 1.0f : AspectRatios::SafeRatio(p->desiredAspectRatio());
+    const float h = _scrollPanel->contentHeight();
+    PhotoCell* cell = _cellTemplate(_scrollPanel->contentPanel()->gameObject());
+    if (!cell) return nullptr;
+    if (RectTransform* rt = cell->rectTransform()) rt->setSizeDelta({ratio * h, h});
+    cell->Configure(frame, ratio * h);
+    return cell;
+}
+
+std::vector<Ref<CustomScrollCell>> PhotosEditor::CreateCells(const std::vector<std::shared_ptr<Frame>>& frames) {
+    std::vector<Ref<CustomScrollCell>> cells;
+    cells.reserve(frames.size());
+    for (const auto& f : frames)
+        if (PhotoCell* c = CreateCell(f)) cells.emplace_back(c);
+    return cells;
+}
+
+FrameEditResult PhotosEditor::EditFrames(const FrameEdit& edit) {
+    const auto& p = project();
+    if (!p) return {};
+    FrameEditResult result = ApplyFrameEdit(*p, edit);
+    OnFramesChanged(CameraFrame::invalid());
+    return result;
+}
+
+void PhotosEditor::OnFramesChanged(const CameraFrame& cameraFrame) {
+    const auto& p = project();
+    if (m_playButton) m_playButton->setInteractable(p && !p->isEmpty());
+    UpdateGhostImage(cameraFrame);
+}
+
+void PhotosEditor::UpdateGhostImage(const CameraFrame& cameraFrame) {
+    if (!m_cameraComposer) return;
+    const auto& p = project();
+    const auto last = p ? p->GetFrame(p->frameCount() - 1) : nullptr;
+    if (m_ghostButton && m_ghostButton->toggled() && last)
+        m_cameraComposer->SetOverlayImage(last, cameraFrame, CameraComposer::ONION_SKIN_ALPHA, false);
+    else
+        m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), CameraComposer::ONION_SKIN_ALPHA, false);
+}
+
+void PhotosEditor::OnGhostClicked() {
+    if (m_ghostButton) m_ghostButton->setToggled(!m_ghostButton->toggled());
+    UpdateGhostImage(CameraFrame::invalid());
+}
+
+void PhotosEditor::OnTakePictureClicked() {
+    const auto& p = project();
+    if (!p || !m_cameraComposer) return;
+    if (m_player && m_player->isPlaying()) return;
+    if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
+    UpdateGreenscreenFromSetup();
+    std::optional<std::string> bg = _newFrameBackgroundId;
+    if (bg && bg->empty()) bg.reset();
+    CameraFrame cameraFrame = m_cameraComposer->ExportCurrentFrame(p->desiredAspectRatio(), bg);
+    if (bg) AppData::instance().stats().GreenscreenUsed();
+    if (!cameraFrame.isValid()) {
+        Log::Warning("Got null image from camera, ignoring!");
+        return;
+    }
+    auto frame = p->InsertNewFrame(cameraFrame, p->frameCount());
+    if (!frame) return;
+    frame->setBackgroundId(_newFrameBackgroundId);
+    frame->GenerateAndSaveThumbnail(cameraFrame.compositeOrColor());
+    if (_scrollPanel) {
+        _scrollPanel->AddCell(CreateCell(frame));
+        _scrollPanel->ScrollToCell(_scrollPanel->cellCount() - 1, true);
+    }
+    OnFramesChanged(cameraFrame);
+    if (_startClean && (_viewMode == EViewMode::Clean || _viewMode == EViewMode::FirstFrame)) {
+        SwitchViewMode(EViewMode::Normal, true);
+        _startClean = false;
+    }
+}
+
+void PhotosEditor::OnSelectionChanged(IntRange range) {
+    const auto& p = project();
+    if (_duplicateButton) _duplicateButton->setInteractable(range.isValid());
+    if (!p || !m_cameraComposer) return;
+    if (range.isValid()) {
+        // The preview shows the first selected frame in full.
+        if (auto f = p->GetFrame(range.start)) m_cameraComposer->SetOverlayImage(f, CameraFrame::invalid(), 1, true);
+        if (m_greenScreenButton) {
+            const auto f = p->GetFrame(range.start);
+            m_greenScreenButton->setToggled(f && f->usesGreenscreen());
+        }
+    } else {
+        UpdateGhostImage(CameraFrame::invalid());
+        UpdateGreenscreenFromSetup();
+    }
+}
+
+void PhotosEditor::DeselectFrames() {
+    if (!_scrollPanel || _scrollPanel->mode() != ECustomScrollPanelState::AdjustSelection) return;
+    if (m_player && m_player->isPlaying()) return;
+    _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
+}
+
+void PhotosEditor::SwitchViewMode(EViewMode mode, bool animated) {
+    const ViewModeToPanels* entry = nullptr;
+    for (const auto& e : _viewModes)
+        if (e.mode == mode) {
+            entry = &e;
+            break;
+        }
+    if (_topPanelMinimizeImage) {
+        const bool minimised = mode == EViewMode::Clean || mode == EViewMode::FirstFrame;
+        _topPanelMinimizeImage->setLocalScale({1, minimised ? -1.0f : 1.0f});
+    }
+    std::vector<HideablePanel*> panels;
+    gameObject().GetComponentsInChildren<HideablePanel>(panels, false);
+    const float duration = animated ? AppSettings::animationsDuration : 0;
+    HideablePanel* clipboardPanel = _clipboardPanel ? _clipboardPanel->hideablePanel() : nullptr;
+    for (HideablePanel* panel : panels) {
+        bool visible = entry && std::any_of(entry->panelsToShow.begin(), entry->panelsToShow.end(),
+                                            [&](const Ref<HideablePanel>& r) { return r.get() == panel; });
+        if (panel == clipboardPanel && mode == EViewMode::Normal) visible = !_clipboardPanel->isEmpty();
+        panel->SetVisible(visible, duration);
+    }
+    _viewMode = mode;
+}
+
+void PhotosEditor::ToggleMinimize() {
+    if (m_player && m_player->isPlaying()) {
+        OnStopClicked();
+        return;
+    }
+    if (_viewMode == EViewMode::Normal || _viewMode == EViewMode::PlayMode)
+        SwitchViewMode(EViewMode::Clean, true);
+    else
+        SwitchViewMode(EViewMode::Normal, true);
+}
+
+void PhotosEditor::OnScrollPanelModeChanged(ECustomScrollPanelState mode) {
+    const float d = AppSettings::animationsDuration;
+    const bool dragging = mode == ECustomScrollPanelState::DraggingSelection;
+    if (_duplicateButton) _duplicateButton->gameObject().SetActive(!dragging);
+    if (m_trashPanel) {
+        if (dragging)
+            m_trashPanel->Show(d);
+        else
+            m_trashPanel->Hide(d);
+    }
+    if (_clipboardPanel) {
+        if (dragging)
+            _clipboardPanel->ShowAnimated();
+        else
+            _clipboardPanel->HideIfEmpty(true);
+    }
+    if (m_recordingGroup) UiTweening::Fade(*m_recordingGroup, dragging ? 0.0f : 1.0f, d);
+}
+
+void PhotosEditor::OnClipboardDragStarted() {
+    if (m_trashPanel) m_trashPanel->Show(AppSettings::animationsDuration);
+}
+
+void PhotosEditor::OnClipboardDragFinished(bool /*success*/) {
+    if (m_trashPanel) m_trashPanel->Hide(AppSettings::animationsDuration);
+}
+
+void PhotosEditor::OnDraggerDroppedAtIndex(MultiselectDragger* dragger, int index) {
+    if (!dragger) return;
+    if (_clipboardPanel && dragger == _clipboardPanel->dragger()) {
+        EditFrames(FrameEdit::InsertFromClipboard(index));
+        return;
+    }
+    const int first = dragger->indexInProject();
+    EditFrames(FrameEdit::Move({first, first + dragger->draggedCount() - 1}, index));
+}
+
+void PhotosEditor::OnFramesMovedToDropPanel(MultiselectDragger* /*dragger*/) {
+    if (_scrollPanel) EditFrames(FrameEdit::MoveToClipboard(_scrollPanel->selectionRange()));
+}
+
+void PhotosEditor::OnFramesDroppedToTrash(GameObject* draggable) {
+    MultiselectDragger* dragger = draggable ? draggable->GetComponent<MultiselectDragger>() : nullptr;
+    if (!dragger) return;
+    if (_clipboardPanel && dragger == _clipboardPanel->dragger())
+        EditFrames(FrameEdit::DeleteClipboard());
+    else if (_scrollPanel)
+        EditFrames(FrameEdit::Delete(_scrollPanel->selectionRange()));
+    dragger->DestroyBorrowedCells();
+    OnFramesChanged(CameraFrame::invalid());
+}
+
+void PhotosEditor::TrashSelection() {
+    if (!_scrollPanel || (m_player && m_player->isPlaying())) return;
+    const IntRange range = _scrollPanel->selectionRange();
+    if (_scrollPanel->mode() != ECustomScrollPanelState::AdjustSelection || !range.isValid()) return;
+    std::vector<Ref<CustomScrollCell>> cells = _scrollPanel->DetachSelection();
+    EditFrames(FrameEdit::Delete(range));
+    for (const auto& c : cells)
+        if (c) Engine::Instance().Destroy(&c->gameObject());
+}
+
+void PhotosEditor::DuplicateFrames() {
+    if (!_scrollPanel || !_scrollPanel->isAnythingSelected()) return;
+    if (_scrollPanel->mode() != ECustomScrollPanelState::AdjustSelection) return;
+    const IntRange range = _scrollPanel->selectionRange();
+    const int e = range.end;
+    const FrameEditResult result = EditFrames(FrameEdit::Duplicate(range, e + 1));
+    if (!result.applied) return;
+    std::vector<Ref<CustomScrollCell>> cells;
+    for (size_t i = 0; i < result.copies.size(); ++i) {
+        PhotoCell* cell = CreateCell(result.copies[i]);
+        if (!cell) continue;
+        // Each copy starts over its original and glides out to its place.
+        if (RectTransform* original = _scrollPanel->GetCellTransform(range.start + static_cast<int>(i)))
+            cell->rectTransform()->setPosition(original->position());
+        cells.emplace_back(cell);
+    }
+    _scrollPanel->InsertCellsAnimated(cells, e + 1);
+}
+
+void PhotosEditor::OnPlayClicked() {
+    const auto& p = project();
+    if (!p || p->isEmpty() || !m_player) return;
+    m_player->Play(p, Bound(this, &PhotosEditor::OnStopClicked),
+                   _scrollPanel ? _scrollPanel->selectionRange() : IntRange::invalid());
+    if (m_takePictureButton) m_takePictureButton->setInteractable(false);
+    if (m_playButton) m_playButton->gameObject().SetActive(false);
+    _viewModeBeforePlay = _viewMode;
+    SwitchViewMode(EViewMode::PlayMode, true);
+}
+
+void PhotosEditor::OnStopClicked() {
+    if (m_player) m_player->Hide();
+    if (m_takePictureButton) m_takePictureButton->setInteractable(true);
+    if (m_playButton) m_playButton->gameObject().SetActive(true);
+    if (_scrollPanel && _scrollPanel->cellCount() > 0) _scrollPanel->ScrollToCell(_scrollPanel->cellCount() - 1, false);
+    SwitchViewMode(_viewModeBeforePlay, true);
+}
+
+void PhotosEditor::OnSpeedClicked() {
+    const auto& p = project();
+    if (!p || !m_speedSettingDialog) return;
+    Ref<PhotosEditor> self = this;
+    m_speedSettingDialog->Show(p, [self](int /*fps*/) {
+        if (!self) return;
+        if (const auto& project = self->project()) project->RebuildSoundCache();
+        if (self->_scrollPanel) self->_scrollPanel->RefreshLayout(false);
+    });
+}
+
+void PhotosEditor::SaveProject() {
+    if (const auto& p = project()) AppData::instance().SaveProject(p);
+}
+
+void PhotosEditor::OnSoundClicked() {
+    const auto& p = project();
+    if (!p) return;
+    if (p->isEmpty()) {
+        Dialog::instance().ShowOkMessage(TAKE_SOME_PICTURES_FIRST, std::nullopt);
+        return;
+    }
+    // An editor this build lacks: the navigator reports it and nothing changes.
+    if (_navigator && !_navigator->CanGoForward()) {
+        GoForward();
+        return;
+    }
+    AnalyticsManager::SendProjectInfo(AnalyticsEvents::photoEditFinished, p);
+    SaveProject();
+    GoForward();
+}
+
+void PhotosEditor::OnBackClicked() {
+    SaveProject();
+    AnalyticsManager::SendProjectInfo(AnalyticsEvents::photoEditFinished, project());
+    GoBack();
+}
+
+// The back key leaves as the back button does, saved (without the event).
+void PhotosEditor::OnBackRequested() { SaveProject(); }
+
+void PhotosEditor::OnApplicationFocus(bool focus) {
+    if (!focus) SaveProject();
+}
+
+void PhotosEditor::OnApplicationQuit() { SaveProject(); }
+
+void PhotosEditor::SetNewFrameBackground(std::optional<std::string> backgroundId) {
+    _newFrameBackgroundId = std::move(backgroundId);
+    UpdateGreenscreenFromSetup();
+}
+
+void PhotosEditor::UpdateGreenscreenFromSetup() {
+    const auto& p = project();
+    std::optional<std::string> id = _newFrameBackgroundId;
+    if (_scrollPanel && _scrollPanel->isAnythingSelected() && p)
+        if (auto f = p->GetFrame(_scrollPanel->selectionRange().start)) id = f->backgroundId();
+    const bool on = id && !id->empty();
+    if (m_greenScreenButton) m_greenScreenButton->setToggled(on);
+    if (m_cameraComposer)
+        m_cameraComposer->SetupGreenscreen(on ? GreenscreenBackgroundProvider::instance().GetOrLoadBackgroundTexture(id)
+                                              : Picture());
+}
+
+void PhotosEditor::PrepareForColorPicking() {
+    if (m_cameraComposer) m_cameraComposer->PrepareForColorPicking();
+    SwitchViewMode(EViewMode::Clean, true);
+}
+
+void PhotosEditor::RestoreAfterColorPicking() {
+    if (m_cameraComposer) m_cameraComposer->RestoreAfterColorPicking();
+    const auto& p = project();
+    SwitchViewMode(!p || p->isEmpty() ? EViewMode::FirstFrame : EViewMode::Normal, true);
+}
+
+void PhotosEditor::ChangeGreenscreenForFrames(std::vector<std::shared_ptr<Frame>> frames) {
+    StopCoroutine(_rekeying);
+    _rekeying = StartCoroutine(ChangeGreenscreenForFramesCR(std::move(frames)));
+}
+
+Routine PhotosEditor::ChangeGreenscreenForFramesCR(std::vector<std::shared_ptr<Frame>> frames) {
+    Dialog::instance().ShowProgressMessage(PROCESSING_FRAMES);
+    co_await RealSeconds(0.4);
+    // The reusable images; released however the routine ends, also when it
+    // is stopped part-way (the editor left).
+    struct Reusables {
+        RenderTexture alpha;
+        Picture color, composite;
+        ~Reusables() {
+            if (alpha) TextureAllocator::Release(alpha);
+        }
+    } reuse;
+    const auto p = project();
+    if (!p) co_return;
+    for (const auto& frame : frames) {
+        // Frames deleted or moved to the clipboard meanwhile are left alone.
+        if (!frame || p->FindFrame(frame) < 0) continue;
+        reuse.color = frame->LoadColorImage(std::move(reuse.color));
+        if (!reuse.color) {
+            Log::Warning("Re-keying skips frame " + frame->imageId() + ": its picture is missing");
+            continue;
+        }
+        if (frame->usesGreenscreen()) {
+            FrameOperations::DetectAlpha(reuse.color, reuse.alpha, AppData::instance().alphaDetectionSettings());
+            const Picture bg = GreenscreenBackgroundProvider::instance().GetOrLoadBackgroundTexture(frame->backgroundId());
+            reuse.composite = FrameOperations::GenerateCompositeImage(reuse.color, reuse.alpha, bg,
+                                                                      {reuse.color->width(), reuse.color->height()},
+                                                                      std::move(reuse.composite), true);
+            if (reuse.composite) {
+                frame->SaveCompositeImage(reuse.composite);
+                frame->GenerateAndSaveThumbnail(reuse.composite);
+            }
+        } else if (frame->DeleteCompositeImage(*p)) {
+            frame->GenerateAndSaveThumbnail(reuse.color);
+        }
+        co_await NextFrame();
+    }
+    if (reuse.alpha) TextureAllocator::Release(reuse.alpha);
+    reuse.alpha = {};
+    reuse.color = {};
+    reuse.composite = {};
+    if (_scrollPanel) _scrollPanel->ReloadVisibleCells();
+    if (m_cameraComposer && !frames.empty()) {
+        m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), 1, true);
+        m_cameraComposer->SetOverlayImage(frames.front(), CameraFrame::invalid(), 1, true);
+    }
+    co_await NextFrame();
+    const auto last = p->GetFrame(p->frameCount() - 1);
+    if (!frames.empty() && frames.back() && last && frames.back()->imageId() == last->imageId())
+        _newFrameBackgroundId = last->backgroundId();
+    Dialog::instance().Hide();
+}
+
+void PhotosEditor::MoveSelection(int step, bool grow) {
+    if (!_scrollPanel || _scrollPanel->cellCount() == 0 || (m_player && m_player->isPlaying())) return;
+    const int n = _scrollPanel->cellCount();
+    if (!_scrollPanel->isAnythingSelected()) {
+        const int at = step < 0 ? n - 1 : 0;
+        _scrollPanel->Select(at, at);
+    } else {
+        IntRange r = _scrollPanel->selectionRange();
+        if (grow) {
+            if (step < 0)
+                r.start = std::max(0, r.start - 1);
+            else
+                r.end = std::min(n - 1, r.end + 1);
+        } else {
+            const int length = r.end - r.start;
+            r.start = std::clamp(r.start + step, 0, n - 1 - length);
+            r.end = r.start + length;
+        }
+        _scrollPanel->Select(r.start, r.end);
+    }
+    _scrollPanel->ScrollToCell(step < 0 ? _scrollPanel->selectionRange().start : _scrollPanel->selectionRange().end,
+                               true);
+}
+
+void PhotosEditor::OnKey(const KeyEventData& k) {
+    if (!isActiveAndEnabled() || Dialog::instance().isVisible()) return;
+    if (m_speedSettingDialog && m_speedSettingDialog->isVisible()) return;
+    const bool ctrl = (k.modifiers & KeyModCtrl) != 0;
+    const bool shift = (k.modifiers & KeyModShift) != 0;
+    if (k.key == KeyNames::Space && !ctrl) {
+        if (m_takePictureButton && m_takePictureButton->interactable()) OnTakePictureClicked();
+    } else if (KeyNames::IsEnter(k.key)) {
+        if (m_player && m_player->isPlaying())
+            OnStopClicked();
+        else
+            OnPlayClicked();
+    } else if (k.key == KeyNames::Delete || k.key == KeyNames::Backspace) {
+        TrashSelection();
+    } else if (ctrl && (k.key == "D" || k.key == "d")) {
+        DuplicateFrames();
+    } else if (k.key == KeyNames::Left || k.key == KeyNames::Right) {
+        MoveSelection(k.key == KeyNames::Left ? -1 : 1, shift);
+    }
+}
+
+}  // namespace cvx

@@ -1,0 +1,427 @@
+#include "scenes/EditProjectLayout.h"
+
+#include <memory>
+#include <string>
+
+#include "editing/AspectRatioEditor.h"
+#include "editing/ClipboardPanel.h"
+#include "editing/EditSceneNavigator.h"
+#include "editing/PhotosEditor.h"
+#include "imaging/CameraComposer.h"
+#include "imaging/DeviceCamera.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RawImage.h"
+#include "scenes/ClayWidgets.h"
+#include "scenes/LayoutKit.h"
+#include "scenes/ProjectPlayerLayout.h"
+#include "scenes/SpeedSettingDialogLayout.h"
+#include "ui/DroppableUI.h"
+#include "ui/HideablePanel.h"
+#include "ui/ToggleImageButton.h"
+
+namespace cvx::layouts {
+
+using namespace layout;
+
+namespace {
+
+// The strip's band along the bottom, and the camera area above it.
+constexpr float kStripHeight = 210;
+constexpr float kStripBottom = 36;
+constexpr float kCameraTop = 150;
+constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
+
+RectTransform* Anchored(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
+    RectTransform* rt = layout::Rect(parent, name, size);
+    rt->setAnchors(anchor, anchor);
+    rt->setPivot(pivot);
+    rt->setAnchoredPosition(at);
+    return rt;
+}
+
+HideablePanel* Hideable(RectTransform& rt, Vec2 hideOffset) {
+    auto* panel = rt.gameObject().AddComponent<HideablePanel>();
+    panel->m_hideOffset = hideOffset;
+    return panel;
+}
+
+// A round button that shows its state: the accent face when on.
+ToggleImageButton* RoundToggle(GameObject& parent, const std::string& name, float diameter, const std::string& icon) {
+    RectTransform* rt = layout::Rect(parent, name, {diameter, diameter});
+    Image* face = Card(*rt, kCard, diameter * 0.5f, 6);
+    auto* button = rt->gameObject().AddComponent<Button>();
+    StyleButton(*button, *face);
+    RectTransform* onLook = Fill(face->gameObject(), "On");
+    Rounded(*onLook, kAccent, diameter * 0.5f, false);
+    Icon(onLook->gameObject(), "Icon", icon, diameter * 0.5f, kCard);
+    RectTransform* offLook = Fill(face->gameObject(), "Off");
+    Icon(offLook->gameObject(), "Icon", icon, diameter * 0.5f, kInk);
+    auto* toggle = rt->gameObject().AddComponent<ToggleImageButton>();
+    toggle->m_button = button;
+    toggle->m_onLook = &onLook->gameObject();
+    toggle->m_offLook = &offLook->gameObject();
+    return toggle;
+}
+
+// The camera picture between the editors' bars: a dark rounded frame with
+// the live picture, the onion skin over it, and the note while the camera
+// starts.
+CameraComposer* BuildCameraArea(GameObject& root) {
+    RectTransform* area = Fill(root, "Camera");
+    area->setOffsetMin({140, kCameraBottom});
+    area->setOffsetMax({-140, -kCameraTop});
+    Image* backdrop = Card(*area, {0.16f, 0.12f, 0.10f, 1}, 40, 12);
+    backdrop->setRaycastTarget(false);
+
+    RectTransform* picture = Fill(area->gameObject(), "Picture");
+    picture->setOffsetMin({14, 14});
+    picture->setOffsetMax({-14, -14});
+    GameObject* cameraObject = picture->gameObject().CreateChild("DeviceCamera");
+    cameraObject->AddComponent<RectTransform>();
+    auto* camera = cameraObject->AddComponent<DeviceCamera>();
+    camera->_output = cameraObject->AddComponent<RawImage>();
+    camera->_output->setRaycastTarget(false);
+    camera->_aspectFitter = cameraObject->AddComponent<AspectRatioFitter>();
+    camera->_aspectFitter->setAspectMode(AspectRatioFitter::AspectMode::FitInParent);
+
+    GameObject* ghostObject = picture->gameObject().CreateChild("Ghost");
+    ghostObject->AddComponent<RectTransform>();
+    auto* ghost = ghostObject->AddComponent<RawImage>();
+    ghost->setRaycastTarget(false);
+    ghostObject->AddComponent<AspectRatioFitter>()->setAspectMode(AspectRatioFitter::AspectMode::FitInParent);
+
+    RectTransform* note = layout::Rect(picture->gameObject(), "CameraInitText", {700, 120});
+    Icon(note->gameObject(), "Icon", "camera", 90, {1, 1, 1, 0.55f}, {0, 0});
+    note->gameObject().SetActive(false);
+
+    auto* composer = area->gameObject().AddComponent<CameraComposer>();
+    composer->m_backgroundImage = backdrop;
+    composer->m_camera = camera;
+    composer->m_cameraInitText = &note->gameObject();
+    composer->m_ghostImage = ghost;
+    return composer;
+}
+
+AspectRatioEditor* BuildAspectRatioEditor(GameObject& root, CameraComposer* composer,
+                                          EditSceneNavigator* navigator) {
+    RectTransform* rt = Fill(root, "AspectRatioEditor");
+    GameObject& go = rt->gameObject();
+
+    ImageButton* back = RoundIconButton(go, "Back", 104, "back", kCard, kInk);
+    RectTransform* backRt = RectTransform::Of(back->gameObject());
+    backRt->setAnchors({0, 1}, {0, 1});
+    backRt->setAnchoredPosition({92, -76});
+
+    RectTransform* title = Anchored(go, "Title", {0.5f, 1}, {0.5f, 1}, {0, -26}, {1200, 70});
+    TermLabel(*title, "ASPECT_TITLE", 48, kInk);
+    RectTransform* detail = Anchored(go, "Detail", {0.5f, 1}, {0.5f, 1}, {0, -92}, {1400, 50});
+    TermLabel(*detail, "ASPECT_DETAIL", 30, kSoftInk);
+
+    // The shapes on pills along the bottom, the chosen one in the accent.
+    RectTransform* ratios = Anchored(go, "Ratios", {0.5f, 0}, {0.5f, 0}, {0, 80}, {1100, 130});
+    int slot = 0;
+    auto* editor = go.AddComponent<AspectRatioEditor>();
+    editor->m_ratioButtonTemplate = [slot](GameObject& panel, const std::string& name) mutable {
+        ButtonLook look;
+        look.radius = 50;
+        look.fontSize = 44;
+        look.icon = "grid";
+        look.iconSize = 44;
+        ImageButton* b = ClayButton(panel, name, {240, 100}, "", look);
+        RectTransform* r = RectTransform::Of(b->gameObject());
+        r->setAnchoredPosition({-405 + 270.0f * static_cast<float>(slot++), 0});
+        RectTransform* ring = Fill(b->gameObject(), "Chosen");
+        ring->setOffsetMin({-8, -8});
+        ring->setOffsetMax({8, 8});
+        Rounded(*ring, kAccent, 58, false);
+        ring->SetAsFirstSibling();
+        b->m_selectedObj = &ring->gameObject();
+        ring->gameObject().SetActive(false);
+        return b;
+    };
+
+    // Continue, on a holder that shakes to invite the user on.
+    RectTransform* holder = Anchored(go, "ForwardHolder", {1, 0}, {0.5f, 0.5f}, {-150, 145}, {150, 150});
+    ImageButton* forward = RoundIconButton(holder->gameObject(), "Forward", 150, "forward", kAccent, kCard);
+
+    editor->_navigator = navigator;
+    editor->m_cameraComposer = composer;
+    editor->m_backButton = back;
+    editor->m_forwardButton = forward;
+    editor->m_aspectButtonsPanel = &ratios->gameObject();
+    return editor;
+}
+
+// A thumbnail cell of the strip: anchored at the content's lower-left corner.
+PhotoCell* MakeCell(GameObject& parent, int number) {
+    GameObject* go = parent.CreateChild("Cell " + std::to_string(number));
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0, 0});
+    auto* image = go->AddComponent<Image>();
+    image->setPreserveAspect(false);
+    auto* cell = go->AddComponent<PhotoCell>();
+    cell->_image = image;
+    return cell;
+}
+
+MultiselectDragger* BuildDragger(GameObject& parent, const std::string& name, RectTransform* defaultParent,
+                                 float height) {
+    RectTransform* rt = layout::Rect(parent, name, {120, height});
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0, 0});
+    // The body lets taps through to the cells under it; the grip above it
+    // is what the user grabs.
+    RectTransform* body = Fill(rt->gameObject(), "Body");
+    body->setOffsetMin({-2, -6});
+    body->setOffsetMax({2, 6});
+    Rounded(*body, kAccentSoft, 18, false);
+    RectTransform* cells = Fill(rt->gameObject(), "Cells");
+    RectTransform* grip = layout::Rect(rt->gameObject(), "Grip", {120, 56});
+    grip->setAnchors({0.5f, 1}, {0.5f, 1});
+    grip->setPivot({0.5f, 0});
+    grip->setAnchoredPosition({0, 8});
+    Image* gripFace = Rounded(*grip, kAccent, 28, true);
+    Icon(grip->gameObject(), "Icon", "grip", 40, kCard);
+    auto* canvas = rt->gameObject().AddComponent<Canvas>();
+    canvas->setSortingOrder(50);
+    auto* dragger = rt->gameObject().AddComponent<MultiselectDragger>();
+    dragger->_cellsContainer = cells;
+    dragger->_canvas = canvas;
+    dragger->_defaultCellsParent = defaultParent;
+    dragger->_dragButton = &grip->gameObject();
+    dragger->_dragGraphics = {gripFace};
+    return dragger;
+}
+
+std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
+    // Still in the middle, faster toward either edge and beyond it.
+    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
+        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
+         {1.2f, 2400, 0, 0}}));
+    return curve;
+}
+
+PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {
+    RectTransform* rt = Fill(root, "PhotosEditor");
+    GameObject& go = rt->gameObject();
+    auto* editor = go.AddComponent<PhotosEditor>();
+    editor->_navigator = navigator;
+    editor->m_cameraComposer = composer;
+
+    // Behind everything: a tap on the empty screen deselects.
+    RectTransform* deselect = Fill(go, "Deselect");
+    Image* clear = ColorImage(*deselect, {0, 0, 0, 0});
+    auto* deselectButton = deselect->gameObject().AddComponent<Button>();
+    deselectButton->setTransition(Selectable::Transition::None);
+    deselectButton->setTargetGraphic(clear);
+    editor->m_deselectionPanel = deselectButton;
+
+    // The player over the camera picture.
+    RectTransform* playerArea = Fill(go, "PlayerArea");
+    playerArea->setOffsetMin({140, kCameraBottom});
+    playerArea->setOffsetMax({-140, -kCameraTop});
+    ProjectPlayer* player = BuildProjectPlayer(playerArea->gameObject(), "Player", {1640, 640});
+    RectTransform::Of(player->gameObject())->setAnchors({0, 0}, {1, 1});
+    RectTransform::Of(player->gameObject())->setSizeDelta({0, 0});
+    editor->m_player = player;
+
+    // The bar along the top.
+    RectTransform* top = Anchored(go, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -24}, {1800, 110});
+    Hideable(*top, {0, 200});
+    constexpr float kRound = 100;
+    const auto placeRound = [](BaseButton* b, float x, Vec2 anchor) {
+        RectTransform* r = RectTransform::Of(b->gameObject());
+        r->setAnchors(anchor, anchor);
+        r->setAnchoredPosition({x, 0});
+        return b;
+    };
+    auto* back = static_cast<ImageButton*>(
+        placeRound(RoundIconButton(top->gameObject(), "Back", kRound, "back", kCard, kInk), 60, {0, 0.5f}));
+    auto* ghost = RoundToggle(top->gameObject(), "Ghost", kRound, "layers");
+    placeRound(ghost, -300, {0.5f, 0.5f});
+    auto* greenscreen = RoundToggle(top->gameObject(), "Greenscreen", kRound, "greenscreen");
+    placeRound(greenscreen, -150, {0.5f, 0.5f});
+    auto* speed = RoundIconButton(top->gameObject(), "Speed", kRound, "timer", kCard, kInk);
+    placeRound(speed, 150, {0.5f, 0.5f});
+    ButtonLook soundLook;
+    soundLook.face = kAccent;
+    soundLook.ink = kCard;
+    soundLook.radius = 50;
+    soundLook.icon = "music";
+    soundLook.iconSize = 50;
+    ImageButton* sound = ClayButton(top->gameObject(), "Sound", {130, 100}, "", soundLook);
+    placeRound(sound, -80, {1, 0.5f});
+
+    // Always at hand: the button that folds the top bar away.
+    RectTransform* minimize = Anchored(go, "Minimize", {1, 1}, {0.5f, 0.5f}, {-60, -200}, {76, 76});
+    Image* minimizeFace = Card(*minimize, kCard, 38, 4);
+    auto* minimizeButton = minimize->gameObject().AddComponent<Button>();
+    StyleButton(*minimizeButton, *minimizeFace);
+    Image* chevron = Icon(minimizeFace->gameObject(), "Icon", "chevron-down", 40, kInk);
+    chevron->rectTransform()->setLocalScale({1, -1});
+    editor->_topPanelMinimizeButton = minimizeButton;
+    editor->_topPanelMinimizeImage = chevron->rectTransform();
+
+    // The shutter and play on the right, faded while a run is dragged.
+    RectTransform* recording = Anchored(go, "Recording", {1, 0.5f}, {0.5f, 0.5f}, {-70, 60}, {120, 420});
+    editor->m_recordingGroup = recording->gameObject().AddComponent<CanvasGroup>();
+    ImageButton* shutter = RoundIconButton(recording->gameObject(), "TakePicture", 130, "shutter", kAccent, kCard);
+    RectTransform::Of(shutter->gameObject())->setAnchoredPosition({0, 80});
+    shutter->m_clickSound = ESound::CAMERA;
+    ImageButton* play = RoundIconButton(recording->gameObject(), "Play", 96, "play", kCard, kInk);
+    RectTransform::Of(play->gameObject())->setAnchoredPosition({0, -110});
+
+    // The strip along the bottom.
+    RectTransform* stripPanel = Fill(go, "StripPanel");
+    stripPanel->setAnchors({0, 0}, {1, 0});
+    stripPanel->setPivot({0.5f, 0});
+    stripPanel->setSizeDelta({0, kStripHeight + kStripBottom + 40});
+    stripPanel->setAnchoredPosition({0, 0});
+    Hideable(*stripPanel, {0, -(kStripHeight + kStripBottom + 120)});
+    RectTransform* tray = Fill(stripPanel->gameObject(), "Tray");
+    tray->setOffsetMin({-40, -40});
+    tray->setOffsetMax({40, 0});
+    Rounded(*tray, {1, 0.985f, 0.965f, 0.9f}, 40, false);
+
+    RectTransform* strip = Fill(stripPanel->gameObject(), "Strip");
+    strip->setOffsetMin({0, kStripBottom});
+    strip->setOffsetMax({0, -40});
+    strip->setPivot({0, 0});
+    ColorImage(*strip, {0, 0, 0, 0});
+    auto* content = strip->gameObject().CreateChild("Content")->AddComponent<RectTransform>();
+    content->setAnchors({0, 0}, {0, 1});
+    content->setPivot({0, 0});
+    content->setSizeDelta({0, 0});
+    RectTransform* parked = Fill(go, "Parked");
+    parked->gameObject().SetActive(false);
+
+    const auto handle = [&](const char* name) {
+        RectTransform* h = layout::Rect(content->gameObject(), name, {34, kStripHeight - 40 + 24});
+        h->setAnchors({0, 0}, {0, 0});
+        h->setPivot({0.5f, 0});
+        h->setAnchoredPosition({0, 8});
+        Rounded(*h, kAccent, 17, true);
+        RectTransform* knob = layout::Rect(h->gameObject(), "Knob", {14, 60});
+        Rounded(*knob, kCard, 7, false);
+        return h;
+    };
+    RectTransform* indicator = layout::Rect(content->gameObject(), "DropIndicator", {10, kStripHeight - 20});
+    indicator->setAnchors({0, 0}, {0, 0});
+    indicator->setPivot({0.5f, 0});
+    indicator->setAnchoredPosition({0, 0});
+    Rounded(*indicator, kAccent, 5, false);
+    MultiselectDragger* dragger = BuildDragger(content->gameObject(), "Dragger", parked, kStripHeight - 40 + 24);
+    RectTransform::Of(dragger->gameObject())->setAnchoredPosition({0, 8});
+    RectTransform* left = handle("ClampLeft");
+    RectTransform* right = handle("ClampRight");
+
+    auto* panel = strip->gameObject().AddComponent<PhotosScrollPanel>();
+    panel->_contentPanel = content;
+    panel->_spacing = 14;
+    panel->_margins = {24, 24, 10, 10};
+    panel->_scrollSpeedCurve = EdgeScrollCurve();
+    panel->_selectionClampLeft = left;
+    panel->_selectionClampRight = right;
+    panel->_selectionDragger = dragger;
+    panel->_dropIndicator = indicator;
+    for (RectTransform* h : {left, right}) {
+        auto* clamp = h->gameObject().AddComponent<MultiselectClamp>();
+        clamp->_panel = panel;
+        clamp->_scrollSpeedCurve = EdgeScrollCurve();
+    }
+    editor->_scrollPanel = panel;
+    auto counter = std::make_shared<int>(0);
+    editor->_cellTemplate = [counter](GameObject& parent) { return MakeCell(parent, (*counter)++); };
+
+    // Duplicate sits at the right end of the strip's tray.
+    ButtonLook dupLook;
+    dupLook.radius = 36;
+    dupLook.icon = "duplicate";
+    dupLook.iconSize = 44;
+    ImageButton* duplicate = ClayButton(stripPanel->gameObject(), "Duplicate", {96, 72}, "", dupLook);
+    RectTransform* dupRt = RectTransform::Of(duplicate->gameObject());
+    dupRt->setAnchors({1, 1}, {1, 1});
+    dupRt->setAnchoredPosition({-70, 6});
+    editor->_duplicateButton = duplicate;
+
+    // The clipboard tray above the strip's left end, out of view while empty.
+    RectTransform* clip = Anchored(go, "ClipboardPanel", {0, 0}, {0, 0}, {40, kStripBottom + kStripHeight + 40},
+                                   {330, 250});
+    Hideable(*clip, {-460, 0});
+    ColorImage(*clip, {0, 0, 0, 0});
+    Image* clipFace = Card(*clip, kCard, 36, 10);
+    clipFace->setRaycastTarget(false);
+    Icon(clipFace->gameObject(), "Icon", "paste", 44, kSoftInk, {-125, 85});
+    RectTransform* clipDrop = Fill(clip->gameObject(), "DropIndicator");
+    Rounded(*clipDrop, kAccentSoft, 36, false);
+    clipDrop->gameObject().SetActive(false);
+    MultiselectDragger* clipDragger = BuildDragger(clip->gameObject(), "Dragger", parked, 150);
+    RectTransform::Of(clipDragger->gameObject())->setAnchoredPosition({80, 24});
+    auto* clipboard = clip->gameObject().AddComponent<ClipboardPanel>();
+    clipboard->_dragger = clipDragger;
+    clipboard->_panel = clip->gameObject().GetComponent<HideablePanel>();
+    clipboard->_dropIndicator = &clipDrop->gameObject();
+    editor->_clipboardPanel = clipboard;
+
+    // The trash in the upper right, shown while something is dragged.
+    RectTransform* trash = Anchored(go, "TrashPanel", {1, 1}, {0.5f, 0.5f}, {-190, -190}, {220, 220});
+    editor->m_trashPanel = Hideable(*trash, {0, 420});
+    ColorImage(*trash, {0, 0, 0, 0});
+    Image* trashFace = Card(*trash, kMarker, 110, 10);
+    trashFace->setRaycastTarget(false);
+    Icon(trashFace->gameObject(), "Icon", "trash", 100, kCard);
+    RectTransform* trashGlow = Fill(trash->gameObject(), "DropIndicator");
+    trashGlow->setOffsetMin({-16, -16});
+    trashGlow->setOffsetMax({16, 16});
+    Rounded(*trashGlow, {0.86f, 0.2f, 0.24f, 0.3f}, 126, false);
+    trashGlow->SetAsFirstSibling();
+    trashGlow->gameObject().SetActive(false);
+    auto* trashDrop = trash->gameObject().AddComponent<DroppableUI>();
+    trashDrop->_dropIndicator = &trashGlow->gameObject();
+    editor->m_trashDroppable = trashDrop;
+
+    editor->m_speedSettingDialog = BuildSpeedSettingDialog(go);
+
+    editor->m_takePictureButton = shutter;
+    editor->m_playButton = play;
+    editor->m_backButton = back;
+    editor->m_soundButton = sound;
+    editor->m_speedButton = speed;
+    editor->m_ghostButton = ghost;
+    editor->m_greenScreenButton = greenscreen;
+
+    HideablePanel* topPanel = top->gameObject().GetComponent<HideablePanel>();
+    HideablePanel* stripHideable = stripPanel->gameObject().GetComponent<HideablePanel>();
+    using M = PhotosEditor::EViewMode;
+    editor->_viewModes = {
+        {M::Normal, {topPanel, stripHideable}},
+        {M::Clean, {stripHideable}},
+        {M::PlayMode, {topPanel}},
+        {M::FirstFrame, {topPanel}},
+    };
+    return editor;
+}
+
+}  // namespace
+
+void BuildEditProjectScene(Scene& scene) {
+    GameObject* root = scene.CreateGameObject("EditProject");
+    RootCanvas(*root, 0);
+    ColorImage(*Fill(*root, "Ground"), kGround, false);
+    CameraComposer* composer = BuildCameraArea(*root);
+    composer->gameObject().SetActive(false);
+    // The editors start switched off; the navigator, made last, switches on
+    // the one the session asks for.
+    GameObject* navigatorObject = root->CreateChild("Navigator");
+    auto* navigator = navigatorObject->AddComponent<EditSceneNavigator>();
+    AspectRatioEditor* aspect = BuildAspectRatioEditor(*root, composer, navigator);
+    PhotosEditor* photos = BuildPhotosEditor(*root, composer, navigator);
+    aspect->gameObject().SetActive(false);
+    photos->gameObject().SetActive(false);
+    navigator->_aspectEditor = aspect;
+    navigator->_photosEditor = photos;
+}
+
+}  // namespace cvx::layouts

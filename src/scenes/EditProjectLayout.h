@@ -1,0 +1,16 @@
+#pragma once
+// The edit scene: the camera area shared by its editors, the aspect-ratio
+// editor, the photos editor with its strip, clipboard and trash, the
+// player and the speed dialog, and the navigator between the editors.
+// Object paths (for scripts): "EditProject/AspectRatioEditor/Ratios/Ratio 16:9",
+// ".../AspectRatioEditor/Forward", "EditProject/PhotosEditor/Recording/TakePicture",
+// ".../PhotosEditor/StripPanel/Strip/Content/Cell N" (N counts cells made),
+// ".../Strip/Content/Dragger/Grip", ".../PhotosEditor/ClipboardPanel",
+// ".../PhotosEditor/TrashPanel", ".../PhotosEditor/TopBar/Speed" and so on.
+#include "platform/engine/Scene.h"
+
+namespace cvx::layouts {
+
+void BuildEditProjectScene(Scene& scene);
+
+}  // namespace cvx::layouts
