@@ -14,6 +14,8 @@
 #include "platform/ui/RawImage.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
+#include "scenes/PremiereLayout.h"
+#include "scenes/SoundsEditorLayout.h"
 #include "scenes/ProjectPlayerLayout.h"
 #include "scenes/SpeedSettingDialogLayout.h"
 #include "ui/DroppableUI.h"
@@ -193,14 +195,6 @@ MultiselectDragger* BuildDragger(GameObject& parent, const std::string& name, Re
     dragger->_dragButton = &grip->gameObject();
     dragger->_dragGraphics = {gripFace};
     return dragger;
-}
-
-std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
-    // Still in the middle, faster toward either edge and beyond it.
-    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
-        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
-         {1.2f, 2400, 0, 0}}));
-    return curve;
 }
 
 PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {
@@ -406,6 +400,14 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 
 }  // namespace
 
+std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
+    // Still in the middle, faster toward either edge and beyond it.
+    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
+        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
+         {1.2f, 2400, 0, 0}}));
+    return curve;
+}
+
 void BuildEditProjectScene(Scene& scene) {
     GameObject* root = scene.CreateGameObject("EditProject");
     RootCanvas(*root, 0);
@@ -418,10 +420,16 @@ void BuildEditProjectScene(Scene& scene) {
     auto* navigator = navigatorObject->AddComponent<EditSceneNavigator>();
     AspectRatioEditor* aspect = BuildAspectRatioEditor(*root, composer, navigator);
     PhotosEditor* photos = BuildPhotosEditor(*root, composer, navigator);
+    SoundsEditor* sounds = BuildSoundsEditor(*root, composer, navigator);
+    Premiere* premiere = BuildPremiere(*root, navigator);
     aspect->gameObject().SetActive(false);
     photos->gameObject().SetActive(false);
+    sounds->gameObject().SetActive(false);
+    premiere->gameObject().SetActive(false);
     navigator->_aspectEditor = aspect;
     navigator->_photosEditor = photos;
+    navigator->_soundsEditor = sounds;
+    navigator->_premiere = premiere;
 }
 
 }  // namespace cvx::layouts

@@ -30,11 +30,11 @@ Routine CountdownAnimator::CountdownCR() {
 void CountdownAnimator::ShowCount(int count) {
     m_current = count;
     Text* label = m_countLabel.get();
-    if (!label) return;
-    label->gameObject().SetActive(count > 0);
-    if (count <= 0) return;
+    GameObject* view = m_countView ? m_countView.get() : label ? &label->gameObject() : nullptr;
+    if (view) view->SetActive(count > 0);
+    if (count <= 0 || !label) return;
     label->setText(std::to_string(count));
-    if (auto* rt = label->gameObject().GetComponent<RectTransform>()) {
+    if (auto* rt = view->GetComponent<RectTransform>()) {
         UiTweening::Kill(*rt);
         rt->setLocalScale({1, 1});
         UiTweening::PunchScale(*rt, {0.35f, 0.35f}, 0.4f, 4, 0.5f);

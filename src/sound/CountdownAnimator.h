@@ -6,11 +6,12 @@
 // the last count's second `onCountdownDone`.
 //
 // The routine runs on this component, so its object stays active; only
-// the label's object is shown and hidden.
+// the count's view (or the label) is shown and hidden.
 #include <functional>
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
 
@@ -22,6 +23,8 @@ public:
     int m_counts = 3;
     float m_countSeconds = 1.0f;
     Ref<Text> m_countLabel;
+    // Shown while counting; the label's own object when none.
+    Ref<GameObject> m_countView;
     std::function<void()> onCountdownTick;
     std::function<void()> onCountdownDone;
 
