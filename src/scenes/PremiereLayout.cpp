@@ -62,8 +62,8 @@ Premiere* BuildPremiere(GameObject& root, EditSceneNavigator* navigator) {
     // The film, as large as the screen allows between the title and the controls.
     ProjectPlayerLook look;
     look.rangeIndicator = false;
-    ProjectPlayer* player = BuildProjectPlayer(go, "Player", {1100, 620}, look);
-    RectTransform::Of(player->gameObject())->setAnchoredPosition({0, 0});
+    ProjectPlayer* player = BuildProjectPlayer(go, "Player", {1020, 580}, look);
+    RectTransform::Of(player->gameObject())->setAnchoredPosition({0, -24});
     premiere->m_player = player;
 
     RectTransform* top = Anchored(go, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -24}, {1800, 110});

@@ -125,8 +125,9 @@ const std::vector<Color>& SoundBarColors() {
 SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {
     RectTransform* rt = Fill(root, "SoundsEditor");
     GameObject& go = rt->gameObject();
-    // The recorder and the preview player live on the editor's object.
-    auto* recorder = go.AddComponent<AudioRecorder>();
+    // The recorder outlives the editor's switching off, so that leaving
+    // the editor can still end a recording and pin it.
+    auto* recorder = root.CreateChild("SoundsRecorder")->AddComponent<AudioRecorder>();
     auto* preview = go.AddComponent<AudioPlayerComponent>();
     auto* editor = go.AddComponent<SoundsEditor>();
     editor->_navigator = navigator;

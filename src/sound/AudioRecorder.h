@@ -32,6 +32,11 @@ public:
     AudioRecorder() : m_microphone(DeviceMicrophone()) {}
     explicit AudioRecorder(std::shared_ptr<RecorderMicrophone> microphone) : m_microphone(std::move(microphone)) {}
 
+    // Another input (tests); taken at the next start.
+    void setMicrophone(std::shared_ptr<RecorderMicrophone> microphone) {
+        if (microphone && !recordingInProgress) m_microphone = std::move(microphone);
+    }
+
     // False when a recording already runs (nothing changes) or the
     // microphone cannot start (logged; see failureTerm).
     bool StartRecording(FinishedCallback onRecordingFinished);

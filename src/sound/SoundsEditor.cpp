@@ -9,6 +9,7 @@
 #include "model/AppSettings.h"
 #include "model/CameraFrame.h"
 #include "imaging/AspectRatios.h"
+#include "platform/engine/Time.h"
 #include "platform/os/Permissions.h"
 #include "platform/ui/UiTweening.h"
 #include "shell/Dialog.h"
@@ -156,7 +157,7 @@ void SoundsEditor::OnRecordSoundPressed() {
 
 void SoundsEditor::OnCountdownDone() {
     const std::shared_ptr<Project>& p = project();
-    if (!m_recordHeld || !p || !m_audioRecorder) return;
+    if (!m_recordHeld || !p || !m_audioRecorder || m_audioRecorder->IsRecording()) return;
     // Pin to a frame that exists, whatever the strip reports.
     frameIndexAtRecordingStart = std::clamp(selectedFrameIndex(), 0, std::max(0, p->frameCount() - 1));
     StopFrameStepping();
@@ -174,10 +175,14 @@ void SoundsEditor::OnCountdownDone() {
     recordingFrameChangeCR = StartCoroutine(FrameChangingCR());
 }
 
+// Each step is timed from the start of the recording, so late frames of
+// the app never add up: the strip stays in time with the film's speed.
 Routine SoundsEditor::FrameChangingCR() {
-    for (;;) {
+    const double start = Time::time();
+    for (int step = 1;; ++step) {
         const std::shared_ptr<Project> p = project();
-        co_await Seconds(SoundBars::FrameSeconds(p ? p->fps() : AppSettings::DEFAULT_FPS));
+        const double period = SoundBars::FrameSeconds(p ? p->fps() : AppSettings::DEFAULT_FPS);
+        co_await Seconds(start + step * period - Time::time());
         if (!p || !m_scrollPanel) continue;
         const int selected = m_scrollPanel->selectedFrameIndex();
         const int next = std::min(selected + 1, p->frameCount() - 1);
