@@ -17,13 +17,15 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsComments) {
         "release\n"
         "drag \"Canvas/Strip/Cell 1\" 600,300 0.4\n"
         "key Ctrl+S\n"
+        "keydown r\n"
+        "keyup r\n"
         "type Hello  world\n"
         "screenshot out.png\n"
         "dump Canvas\n"
         "dump\n"
         "quit\n");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.commands.size(), 13u);
+    ASSERT_EQ(r.commands.size(), 15u);
     EXPECT_EQ(r.commands[0].frames, 3);
     EXPECT_EQ(r.commands[0].line, 3);
     EXPECT_DOUBLE_EQ(r.commands[1].seconds, 0.5);
@@ -34,16 +36,19 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsComments) {
     EXPECT_TRUE(r.commands[6].target2.isPoint);
     EXPECT_DOUBLE_EQ(r.commands[6].seconds, 0.4);
     EXPECT_EQ(r.commands[7].text, "Ctrl+S");
-    EXPECT_EQ(r.commands[8].text, "Hello  world");
-    EXPECT_EQ(r.commands[11].text, "");
-    EXPECT_EQ(r.commands[12].kind, Kind::Quit);
+    EXPECT_EQ(r.commands[8].kind, Kind::KeyDown);
+    EXPECT_EQ(r.commands[9].kind, Kind::KeyUp);
+    EXPECT_EQ(r.commands[9].text, "r");
+    EXPECT_EQ(r.commands[10].text, "Hello  world");
+    EXPECT_EQ(r.commands[13].text, "");
+    EXPECT_EQ(r.commands[14].kind, Kind::Quit);
 }
 
 TEST(ScriptParse, BadLinesNameTheLine) {
     const std::pair<const char*, int> cases[] = {
         {"frames 1\nfly away\n", 2}, {"frames x\n", 1}, {"frames 0\n", 1},  {"wait -1\n", 1},
         {"move Canvas\n", 1},        {"tap\n", 1},      {"drag a\n", 1},    {"tap \"unclosed\n", 1},
-        {"release now\n", 1},        {"key\n", 1},      {"screenshot\n", 1}, {"frames 1.5\n", 1},
+        {"release now\n", 1},        {"key\n", 1},      {"keyup\n", 1},      {"screenshot\n", 1}, {"frames 1.5\n", 1},
     };
     for (auto [text, line] : cases) {
         auto r = Parse(text);
