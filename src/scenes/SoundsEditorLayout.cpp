@@ -177,15 +177,15 @@ SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, Edit
     editor->m_holdRecordText = &hint->gameObject();
 
     // While the microphone records: a red dot and "Recording…" where the top bar was.
-    RectTransform* badge = Anchored(go, "RecordingIndicator", {0.5f, 1}, {0.5f, 1}, {0, -34}, {420, 84});
+    RectTransform* badge = Anchored(go, "RecordingIndicator", {0.5f, 1}, {0.5f, 1}, {0, -34}, {360, 84});
     Card(*badge, kCard, 42, 6);
     RectTransform* dot = layout::Rect(badge->gameObject(), "Dot", {30, 30});
-    dot->setAnchoredPosition({-150, 0});
+    dot->setAnchoredPosition({-130, 0});
     Rounded(*dot, kMarker, 15, false);
     RectTransform* badgeText = Fill(badge->gameObject(), "Text");
-    badgeText->setOffsetMin({80, 0});
-    badgeText->setOffsetMax({-24, 0});
-    TermLabel(*badgeText, "RECORDING", 36, kInk, TextAnchor::MiddleLeft);
+    badgeText->setOffsetMin({70, 0});
+    badgeText->setOffsetMax({-30, 0});
+    TermLabel(*badgeText, "RECORDING", 36, kInk, TextAnchor::MiddleCenter);
     badge->gameObject().SetActive(false);
     editor->m_recordingIndicator = &badge->gameObject();
 
