@@ -27,6 +27,11 @@ void EditSceneNavigator::ReportMissingEditor() { Dialog::instance().ShowOkMessag
 
 void EditSceneNavigator::Awake() {
     for (const Ref<EditScreen>* e : {&_aspectEditor, &_photosEditor, &_soundsEditor, &_premiere}) SetOn(*e, false);
+}
+
+// The first editor comes on once the whole scene has woken, so that the
+// camera and the panels it drives are ready for it.
+void EditSceneNavigator::Start() {
     switch (RuntimeSession::startEditMode()) {
         case EEditMode::Photos: SetOn(_photosEditor, true); break;
         case EEditMode::Sounds: SetOn(_soundsEditor, true); break;

@@ -34,6 +34,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     static bool IsActive(const Ref<EditScreen>& editor);

@@ -4,13 +4,12 @@
 
 #include "editing/EditSceneNavigator.h"
 #include "imaging/AspectRatios.h"
-#include "imaging/FrameOperations.h"
+#include "imaging/GreenscreenRekeying.h"
 #include "model/AnalyticsEvents.h"
 #include "model/AnalyticsManager.h"
 #include "model/AppData.h"
 #include "model/AppSettings.h"
 #include "model/GreenscreenBackgroundProvider.h"
-#include "model/TextureAllocator.h"
 #include "platform/os/Log.h"
 #include "platform/ui/KeyNames.h"
 #include "platform/ui/UiTweening.h"
@@ -49,6 +48,9 @@ void PhotosEditor::Awake() {
     }
     click(m_takePictureButton, &PhotosEditor::OnTakePictureClicked);
     click(m_ghostButton, &PhotosEditor::OnGhostClicked);
+    click(m_greenScreenButton, &PhotosEditor::OnGreenscreenToggleClicked);
+    for (auto* setup : {_greenscreenSetupSelection.get(), _greenscreenSetupNewFrame.get()})
+        setup->onSetupChanged.Add(Bound(this, &PhotosEditor::OnGreenscreenSetupChanged));
     click(m_playButton, &PhotosEditor::OnPlayClicked);
     click(m_backButton, &PhotosEditor::OnBackClicked);
     click(m_soundButton, &PhotosEditor::OnSoundClicked);
@@ -67,6 +69,7 @@ void PhotosEditor::OnEnable() {
     if (!p) return;
     if (m_trashPanel) m_trashPanel->Hide(0);
     if (m_player) m_player->Hide();
+    if (m_greenscreenPopup) m_greenscreenPopup->Hide();
     if (m_cameraComposer) {
         m_cameraComposer->Activate(p->desiredCameraFrameSize());
         m_cameraComposer->StartCamera(p->desiredCameraFrameSize());
@@ -74,8 +77,15 @@ void PhotosEditor::OnEnable() {
     GreenscreenBackgroundProvider::instance().RefreshProjectSpecificBackgrounds(*p);
     UpdateGhostImage(CameraFrame::invalid());
     const auto last = p->GetFrame(p->frameCount() - 1);
-    _newFrameBackgroundId = last ? last->backgroundId() : std::nullopt;
+    _greenscreenSetupSelection->project = p;
+    _greenscreenSetupSelection->setFrames(RuntimeGreenscreenSetup::FrameList());
+    _greenscreenSetupNewFrame->project = p;
+    _greenscreenSetupNewFrame->ChangeBackground(last ? last->backgroundId() : std::nullopt, false);
     UpdateGreenscreenFromSetup();
+    StatsData& stats = AppData::instance().stats();
+    const bool hint = p->isEmpty() && stats.CanShowGreenscreenHint();
+    if (m_greenscreenUsageHint) m_greenscreenUsageHint->gameObject().SetActive(hint);
+    if (hint) stats.GreenscreenHintShown();
     if (m_playButton) m_playButton->setInteractable(!p->isEmpty());
     if (_duplicateButton) _duplicateButton->setInteractable(false);
     Ref<PhotosEditor> self = this;
@@ -166,10 +176,11 @@ void PhotosEditor::OnTakePictureClicked() {
     const auto& p = project();
     if (!p || !m_cameraComposer) return;
     if (m_player && m_player->isPlaying()) return;
+    if (m_greenscreenPopup) m_greenscreenPopup->Hide();
     if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
     UpdateGreenscreenFromSetup();
-    std::optional<std::string> bg = _newFrameBackgroundId;
-    if (bg && bg->empty()) bg.reset();
+    std::optional<std::string> bg;
+    if (_greenscreenSetupNewFrame->on()) bg = _greenscreenSetupNewFrame->backgroundId();
     CameraFrame cameraFrame = m_cameraComposer->ExportCurrentFrame(p->desiredAspectRatio(), bg);
     if (bg) AppData::instance().stats().GreenscreenUsed();
     if (!cameraFrame.isValid()) {
@@ -178,7 +189,7 @@ void PhotosEditor::OnTakePictureClicked() {
     }
     auto frame = p->InsertNewFrame(cameraFrame, p->frameCount());
     if (!frame) return;
-    frame->setBackgroundId(_newFrameBackgroundId);
+    frame->setBackgroundId(_greenscreenSetupNewFrame->backgroundId());
     frame->GenerateAndSaveThumbnail(cameraFrame.compositeOrColor());
     if (_scrollPanel) {
         _scrollPanel->AddCell(CreateCell(frame));
@@ -195,14 +206,16 @@ void PhotosEditor::OnSelectionChanged(IntRange range) {
     const auto& p = project();
     if (_duplicateButton) _duplicateButton->setInteractable(range.isValid());
     if (!p || !m_cameraComposer) return;
+    const bool popup = m_greenscreenPopup && m_greenscreenPopup->isVisible();
     if (range.isValid()) {
         // The preview shows the first selected frame in full.
         if (auto f = p->GetFrame(range.start)) m_cameraComposer->SetOverlayImage(f, CameraFrame::invalid(), 1, true);
-        if (m_greenScreenButton) {
-            const auto f = p->GetFrame(range.start);
-            m_greenScreenButton->setToggled(f && f->usesGreenscreen());
-        }
+        _greenscreenSetupSelection->setFrames(p->GetFrames(range));
+        if (popup) m_greenscreenPopup->Show(_greenscreenSetupSelection);
+        if (m_greenScreenButton) m_greenScreenButton->setToggled(_greenscreenSetupSelection->on());
     } else {
+        _greenscreenSetupSelection->setFrames(RuntimeGreenscreenSetup::FrameList());
+        if (popup) m_greenscreenPopup->Show(_greenscreenSetupNewFrame);
         UpdateGhostImage(CameraFrame::invalid());
         UpdateGreenscreenFromSetup();
     }
@@ -235,6 +248,7 @@ void PhotosEditor::SwitchViewMode(EViewMode mode, bool animated) {
         if (panel == clipboardPanel && mode == EViewMode::Normal) visible = !_clipboardPanel->isEmpty();
         panel->SetVisible(visible, duration);
     }
+    if (mode != EViewMode::FirstFrame && m_greenscreenPopup && m_greenscreenPopup->isVisible()) m_greenscreenPopup->Hide();
     _viewMode = mode;
 }
 
@@ -396,25 +410,40 @@ void PhotosEditor::OnApplicationFocus(bool focus) {
 
 void PhotosEditor::OnApplicationQuit() { SaveProject(); }
 
-void PhotosEditor::SetNewFrameBackground(std::optional<std::string> backgroundId) {
-    _newFrameBackgroundId = std::move(backgroundId);
-    UpdateGreenscreenFromSetup();
+void PhotosEditor::UpdateGreenscreenFromSetup() {
+    const bool selection = _scrollPanel && _scrollPanel->isAnythingSelected();
+    const RuntimeGreenscreenSetup& setup = selection ? *_greenscreenSetupSelection : *_greenscreenSetupNewFrame;
+    if (m_greenScreenButton) m_greenScreenButton->setToggled(setup.on());
+    if (m_cameraComposer)
+        m_cameraComposer->SetupGreenscreen(
+            setup.on() ? GreenscreenBackgroundProvider::instance().GetOrLoadBackgroundTexture(setup.backgroundId())
+                       : Picture());
 }
 
-void PhotosEditor::UpdateGreenscreenFromSetup() {
+void PhotosEditor::OnGreenscreenToggleClicked() {
+    if (!m_greenscreenPopup) return;
+    if (m_greenscreenPopup->isVisible()) {
+        m_greenscreenPopup->Hide();
+        return;
+    }
+    if (m_greenscreenUsageHint) m_greenscreenUsageHint->Hide();
     const auto& p = project();
-    std::optional<std::string> id = _newFrameBackgroundId;
-    if (_scrollPanel && _scrollPanel->isAnythingSelected() && p)
-        if (auto f = p->GetFrame(_scrollPanel->selectionRange().start)) id = f->backgroundId();
-    const bool on = id && !id->empty();
-    if (m_greenScreenButton) m_greenScreenButton->setToggled(on);
-    if (m_cameraComposer)
-        m_cameraComposer->SetupGreenscreen(on ? GreenscreenBackgroundProvider::instance().GetOrLoadBackgroundTexture(id)
-                                              : Picture());
+    if (_scrollPanel && _scrollPanel->isAnythingSelected() && p) {
+        _greenscreenSetupSelection->setFrames(p->GetFrames(_scrollPanel->selectionRange()));
+        m_greenscreenPopup->Show(_greenscreenSetupSelection);
+    } else {
+        m_greenscreenPopup->Show(_greenscreenSetupNewFrame);
+    }
+}
+
+void PhotosEditor::OnGreenscreenSetupChanged(RuntimeGreenscreenSetup& setup) {
+    UpdateGreenscreenFromSetup();
+    if (setup.hasAnyFrames()) ChangeGreenscreenForFrames(setup.frames());
 }
 
 void PhotosEditor::PrepareForColorPicking() {
     if (m_cameraComposer) m_cameraComposer->PrepareForColorPicking();
+    if (m_greenscreenPopup) m_greenscreenPopup->Hide();
     SwitchViewMode(EViewMode::Clean, true);
 }
 
@@ -422,64 +451,29 @@ void PhotosEditor::RestoreAfterColorPicking() {
     if (m_cameraComposer) m_cameraComposer->RestoreAfterColorPicking();
     const auto& p = project();
     SwitchViewMode(!p || p->isEmpty() ? EViewMode::FirstFrame : EViewMode::Normal, true);
+    OnGreenscreenToggleClicked();
 }
 
-void PhotosEditor::ChangeGreenscreenForFrames(std::vector<std::shared_ptr<Frame>> frames) {
+void PhotosEditor::ChangeGreenscreenForFrames(RuntimeGreenscreenSetup::FrameList frames) {
+    const auto& p = project();
+    if (!p || !frames) return;
+    GreenscreenRekeying::Hooks hooks;
+    hooks.showProgress = [] { Dialog::instance().ShowProgressMessage(PROCESSING_FRAMES); };
+    hooks.hideProgress = [] { Dialog::instance().Hide(); };
+    Ref<PhotosEditor> self = this;
+    hooks.framesChanged = [self](const Project::FramePtr& first) {
+        if (!self) return;
+        if (self->_scrollPanel) self->_scrollPanel->ReloadVisibleCells();
+        if (self->m_cameraComposer) {
+            self->m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), 1, true);
+            self->m_cameraComposer->SetOverlayImage(first, CameraFrame::invalid(), 1, true);
+        }
+    };
+    hooks.newFrameBackground = [self](const std::optional<std::string>& id) {
+        if (self) self->_greenscreenSetupNewFrame->ChangeBackground(id, false);
+    };
     StopCoroutine(_rekeying);
-    _rekeying = StartCoroutine(ChangeGreenscreenForFramesCR(std::move(frames)));
-}
-
-Routine PhotosEditor::ChangeGreenscreenForFramesCR(std::vector<std::shared_ptr<Frame>> frames) {
-    Dialog::instance().ShowProgressMessage(PROCESSING_FRAMES);
-    co_await RealSeconds(0.4);
-    // The reusable images; released however the routine ends, also when it
-    // is stopped part-way (the editor left).
-    struct Reusables {
-        RenderTexture alpha;
-        Picture color, composite;
-        ~Reusables() {
-            if (alpha) TextureAllocator::Release(alpha);
-        }
-    } reuse;
-    const auto p = project();
-    if (!p) co_return;
-    for (const auto& frame : frames) {
-        // Frames deleted or moved to the clipboard meanwhile are left alone.
-        if (!frame || p->FindFrame(frame) < 0) continue;
-        reuse.color = frame->LoadColorImage(std::move(reuse.color));
-        if (!reuse.color) {
-            Log::Warning("Re-keying skips frame " + frame->imageId() + ": its picture is missing");
-            continue;
-        }
-        if (frame->usesGreenscreen()) {
-            FrameOperations::DetectAlpha(reuse.color, reuse.alpha, AppData::instance().alphaDetectionSettings());
-            const Picture bg = GreenscreenBackgroundProvider::instance().GetOrLoadBackgroundTexture(frame->backgroundId());
-            reuse.composite = FrameOperations::GenerateCompositeImage(reuse.color, reuse.alpha, bg,
-                                                                      {reuse.color->width(), reuse.color->height()},
-                                                                      std::move(reuse.composite), true);
-            if (reuse.composite) {
-                frame->SaveCompositeImage(reuse.composite);
-                frame->GenerateAndSaveThumbnail(reuse.composite);
-            }
-        } else if (frame->DeleteCompositeImage(*p)) {
-            frame->GenerateAndSaveThumbnail(reuse.color);
-        }
-        co_await NextFrame();
-    }
-    if (reuse.alpha) TextureAllocator::Release(reuse.alpha);
-    reuse.alpha = {};
-    reuse.color = {};
-    reuse.composite = {};
-    if (_scrollPanel) _scrollPanel->ReloadVisibleCells();
-    if (m_cameraComposer && !frames.empty()) {
-        m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), 1, true);
-        m_cameraComposer->SetOverlayImage(frames.front(), CameraFrame::invalid(), 1, true);
-    }
-    co_await NextFrame();
-    const auto last = p->GetFrame(p->frameCount() - 1);
-    if (!frames.empty() && frames.back() && last && frames.back()->imageId() == last->imageId())
-        _newFrameBackgroundId = last->backgroundId();
-    Dialog::instance().Hide();
+    _rekeying = StartCoroutine(GreenscreenRekeying::ChangeGreenscreenForFramesCR(p, std::move(frames), std::move(hooks)));
 }
 
 void PhotosEditor::MoveSelection(int step, bool grow) {

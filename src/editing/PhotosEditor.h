@@ -26,6 +26,9 @@
 #include "editing/PhotosScrollPanel.h"
 #include "editing/SpeedSettingDialog.h"
 #include "imaging/CameraComposer.h"
+#include "imaging/GreenscreenBgCell.h"
+#include "imaging/GreenscreenPopup.h"
+#include "imaging/RuntimeGreenscreenSetup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UnusedKeys.h"
@@ -37,7 +40,7 @@
 
 namespace cvx {
 
-class PhotosEditor : public EditScreen {
+class PhotosEditor : public EditScreen, public IColorPickHost {
 public:
     enum class EViewMode : int32_t { Normal = 0, Clean = 1, PlayMode = 2, FirstFrame = 3 };
     struct ViewModeToPanels {
@@ -53,6 +56,8 @@ public:
     Ref<SpeedSettingDialog> m_speedSettingDialog;
     Ref<ImageButton> m_takePictureButton, m_playButton, m_backButton, m_soundButton, m_speedButton;
     Ref<ToggleImageButton> m_ghostButton, m_greenScreenButton;
+    Ref<GreenscreenPopup> m_greenscreenPopup;
+    Ref<GreenscreenUsageHint> m_greenscreenUsageHint;
     Ref<Button> m_deselectionPanel;
     Ref<DroppableUI> m_trashDroppable;
     Ref<HideablePanel> m_trashPanel;
@@ -83,13 +88,14 @@ public:
     // A keyboard or menu delete: the selection goes as a drop on the trash.
     void TrashSelection();
     void SwitchViewMode(EViewMode mode, bool animated);
-    void PrepareForColorPicking();
-    void RestoreAfterColorPicking();
+    void OnGreenscreenToggleClicked();
+    void PrepareForColorPicking() override;
+    void RestoreAfterColorPicking() override;
     // Re-keys `frames` one a frame under the progress dialog.
-    void ChangeGreenscreenForFrames(std::vector<std::shared_ptr<Frame>> frames);
-    // The background new frames get (none: no green screen).
-    void SetNewFrameBackground(std::optional<std::string> backgroundId);
-    const std::optional<std::string>& newFrameBackground() const { return _newFrameBackgroundId; }
+    void ChangeGreenscreenForFrames(RuntimeGreenscreenSetup::FrameList frames);
+    // The set-ups of new frames and of the selection.
+    RuntimeGreenscreenSetup& newFrameSetup() const { return *_greenscreenSetupNewFrame; }
+    RuntimeGreenscreenSetup& selectionSetup() const { return *_greenscreenSetupSelection; }
 
     EViewMode viewMode() const { return _viewMode; }
     bool startClean() const { return _startClean; }
@@ -117,15 +123,16 @@ private:
     void OnClipboardDragStarted();
     void OnClipboardDragFinished(bool success);
     void UpdateGreenscreenFromSetup();
+    void OnGreenscreenSetupChanged(RuntimeGreenscreenSetup& setup);
     void OnKey(const KeyEventData& key);
     void MoveSelection(int step, bool grow);
     void SaveProject();
-    Routine ChangeGreenscreenForFramesCR(std::vector<std::shared_ptr<Frame>> frames);
 
     EViewMode _viewMode = EViewMode::Normal;
     EViewMode _viewModeBeforePlay = EViewMode::Normal;
     bool _startClean = false;
-    std::optional<std::string> _newFrameBackgroundId;
+    std::shared_ptr<RuntimeGreenscreenSetup> _greenscreenSetupSelection = std::make_shared<RuntimeGreenscreenSetup>();
+    std::shared_ptr<RuntimeGreenscreenSetup> _greenscreenSetupNewFrame = std::make_shared<RuntimeGreenscreenSetup>();
     RoutineHandle _rekeying;
     UnusedKeys::Id _keyListener = 0;
 };

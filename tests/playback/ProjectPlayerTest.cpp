@@ -12,6 +12,7 @@
 #include "common/TempDataDir.h"
 #include "platform/os/Log.h"
 #include "playback/ProjectPlayer.h"
+#include "ui/ImageButton.h"
 
 namespace cvx {
 namespace {
@@ -263,6 +264,29 @@ TEST_F(ProjectPlayerTest, MissingPicturesAndSoundsAreLoggedAndPlaybackGoesOn) {
     EXPECT_NE(std::find(seen.begin(), seen.end(), -1), seen.end());  // frame 1 showed nothing
     EXPECT_EQ(seen.back(), 3);
     EXPECT_EQ(player->audioPoolSize(), 0u);
+}
+
+TEST_F(ProjectPlayerTest, TheCloseButtonShowsWhileFramesPlayAndClosesWithTheCallback) {
+    GameObject* close = player->gameObject().CreateChild("Close");
+    close->AddComponent<RectTransform>();
+    auto* button = close->AddComponent<Button>();
+    auto* closeButton = close->AddComponent<ImageButton>();
+    closeButton->m_button = button;
+    player->m_hideButton = closeButton;
+    auto p = MakeProject(4, 12);
+    int finished = 0;
+    player->PlayComplete(p, [&] { ++finished; });
+    EXPECT_TRUE(close->activeSelf());
+    for (int i = 0; i < 30 && finished == 0; ++i) Frame(kFrame);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(close->activeSelf());  // hidden once the frames are over
+
+    player->PlayComplete(p, [&] { ++finished; });
+    Frame(kFrame);
+    closeButton->onClick().Invoke();
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->gameObject().activeSelf());
 }
 
 TEST_F(ProjectPlayerTest, AnEmptyProjectCallsBackAtOnceAndHasNoStill) {

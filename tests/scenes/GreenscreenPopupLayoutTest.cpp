@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -50,8 +51,16 @@ TEST_P(GreenscreenPopupLayoutTest, TheKeyColourIsPickedFromTheRenderedPicture) {
                                    // Over the start menu, which loads after this.
                                    Engine::Instance().DontDestroyOnLoad(screen);
                                    layout::RootCanvas(*screen, 50);
+                                   // The studio in flat colours: the backdrop and the figure.
                                    Picture studio = CreatePicture(1280, 720, PixelFormat::RGB24, false);
-                                   SyntheticStudio::Render(30, *studio);
+                                   uint8_t* px = studio->pixels();
+                                   for (int y = 0; y < 720; ++y)
+                                       for (int x = 0; x < 1280; ++x) {
+                                           const uint8_t* c = SyntheticStudio::IsFigure(30, 1280, 720, x, y)
+                                                                  ? SyntheticStudio::CLAY_RGB
+                                                                  : SyntheticStudio::BACKDROP_RGB;
+                                           std::copy(c, c + 3, px + static_cast<size_t>(y * 1280 + x) * 3);
+                                       }
                                    auto* camera = layout::Fill(*screen, "Camera")->gameObject().AddComponent<RawImage>();
                                    camera->setTexture(studio);
                                    GreenscreenPopup* p = layouts::BuildGreenscreenPopup(*screen);
@@ -59,11 +68,11 @@ TEST_P(GreenscreenPopupLayoutTest, TheKeyColourIsPickedFromTheRenderedPicture) {
                                });
     ASSERT_EQ(code, 0) << err.str();
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
-    // The backdrop's green, a little darker away from the middle.
+    // The backdrop's green as drawn.
     const Color picked = AppData::instance().alphaDetectionSettings().greenscreenColor;
-    EXPECT_LT(picked.r, 0.45f);
-    EXPECT_GT(picked.g, 0.6f);
-    EXPECT_LT(picked.b, 0.4f);
+    EXPECT_NEAR(picked.r, 99 / 255.0f, 0.02f);
+    EXPECT_NEAR(picked.g, 200 / 255.0f, 0.02f);
+    EXPECT_NEAR(picked.b, 75 / 255.0f, 0.02f);
     EXPECT_FLOAT_EQ(picked.a, 1.0f);
     // Picking switched the greenscreen on with the catalogue's last picture.
     EXPECT_TRUE(setup->on());
