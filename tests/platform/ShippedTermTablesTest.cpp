@@ -47,7 +47,9 @@ const std::set<std::string> kAppKeys = {
     "TUTORIAL_2D", "TUTORIAL_3D", "TUTORIAL_CLAY", "TUTORIAL_SNOWMAN", "WHATSNEW", "WHATSNEW_CONTENT", "YES",
     "_NEEDED_CHARS",
     // The speed dial and the green-screen backgrounds.
-    "SPEED", "FRAMES_PER_SECOND", "GREENSCREEN_OWN_PICTURE", "GREENSCREEN_BACKGROUND"};
+    "SPEED", "FRAMES_PER_SECOND", "GREENSCREEN_OWN_PICTURE", "GREENSCREEN_BACKGROUND",
+    // The report of a screen this version does not have yet.
+    "SCREEN_NOT_IN_THIS_BUILD"};
 const std::set<std::string> kFontStyles = {"KaushanScript Regular SDF", "LibreFranklin Regular SDF"};
 
 template <typename Map>
