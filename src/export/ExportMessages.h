@@ -17,6 +17,9 @@ public:
                                            std::function<void(int)> onChoice) = 0;
     // A note while work runs; `done` of `total` frames when total > 0.
     virtual void ShowProgressMessage(const std::string& message, int done, int total) = 0;
+    // The frames done, on the progress note if it is still on screen (the
+    // user may have closed it; the export goes on).
+    virtual void UpdateProgress(int done, int total) = 0;
     virtual void ShowOkMessage(const std::string& message, const std::optional<std::string>& detail) = 0;
     void ShowErrorMessage(const std::optional<std::string>& detail) { ShowOkMessage("ERROR", detail); }
 };

@@ -46,10 +46,13 @@ void ProjectExporter::ShowProgress() {
 // The progress message follows the frames done while an export runs.
 void ProjectExporter::Update() {
     if (!_currentProject || !_dialog) return;
-    int done = -1;
-    if (_videoExporter && _videoExporter->isBusy()) done = _videoExporter->progress().done;
-    else if (_gifExporter && _gifExporter->isBusy()) done = _gifExporter->progress().done;
-    if (done >= 0 && done != m_shownDone) ShowProgress();
+    ExportProgress progress;
+    if (_videoExporter && _videoExporter->isBusy()) progress = _videoExporter->progress();
+    else if (_gifExporter && _gifExporter->isBusy()) progress = _gifExporter->progress();
+    else return;
+    if (progress.done == m_shownDone) return;
+    m_shownDone = progress.done;
+    _dialog->UpdateProgress(progress.done, progress.total);
 }
 
 Routine ProjectExporter::ExportVideoCR(std::shared_ptr<Project> p) {

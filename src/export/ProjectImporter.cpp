@@ -10,6 +10,7 @@
 #include "export/ImportedProjectCheck.h"
 #include "model/AppData.h"
 #include "model/AppSettings.h"
+#include "platform/archive/ZipEntryName.h"
 #include "platform/archive/ZipExtract.h"
 #include "platform/archive/ZipList.h"
 #include "platform/os/Clock.h"
@@ -48,9 +49,12 @@ bool Exists(const fs::path& path) {
 std::optional<std::string> NestedEntry(const fs::path& archive) {
     auto entries = ListZipEntries(archive);
     if (!entries) return entries.message();
-    for (const auto& e : entries.value())
+    for (const auto& e : entries.value()) {
+        if (auto problem = ZipEntryNameProblem(e.name))
+            return "The archive is damaged: entry \"" + e.name + "\" is refused: " + *problem;
         if (e.name.find('/') != std::string::npos)
             return "The archive is damaged: entry \"" + e.name + "\" lies in a folder";
+    }
     return std::nullopt;
 }
 
@@ -105,9 +109,7 @@ ProjectImporter::ImportResult ImportExtracted(const fs::path& scratch, const fs:
     return result;
 }
 
-}  // namespace
-
-ProjectImporter::ImportResult ProjectImporter::ImportFile(const fs::path& archive) {
+ProjectImporter::ImportResult ImportArchive(const fs::path& archive) {
     const fs::path projects = AppData::projectsPath();
     const fs::path scratch = projects / AppData::IMPORT_SCRATCH_DIRECTORY;
     std::error_code ec;
@@ -121,8 +123,15 @@ ProjectImporter::ImportResult ProjectImporter::ImportFile(const fs::path& archiv
         RemoveTree(scratch);
         return Failure(extracted.message());
     }
-    ImportResult result = ImportExtracted(scratch, projects);
+    ProjectImporter::ImportResult result = ImportExtracted(scratch, projects);
     RemoveTree(scratch);
+    return result;
+}
+
+}  // namespace
+
+ProjectImporter::ImportResult ProjectImporter::ImportFile(const fs::path& archive) {
+    ImportResult result = ImportArchive(archive);
     if (!result.success()) Log::Error("Import failed: " + result.exception->message);
     return result;
 }

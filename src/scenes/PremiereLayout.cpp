@@ -99,7 +99,7 @@ Premiere* BuildPremiere(GameObject& root, EditSceneNavigator* navigator) {
     ImageButton* exportButton = ClayButton(controls->gameObject(), "Export", {300, 100}, "EXPORT", exportLook);
     place(exportButton, 280, {0.5f, 0.5f});
 
-    premiere->m_projectExporter = BuildProjectExporter(go);
+    premiere->m_projectExporter = AddProjectExporter(go);
     premiere->m_playButton = play;
     premiere->m_backButton = back;
     premiere->m_finishedButton = finish;

@@ -6,12 +6,12 @@
 
 namespace cvx::layouts {
 
-ProjectExporter* BuildProjectExporter(GameObject& parent, const std::string& name) {
-    GameObject* go = parent.CreateChild(name);
-    auto* exporter = go->AddComponent<ProjectExporter>();
-    exporter->_videoExporter = go->AddComponent<VideoExporter>();
-    exporter->_gifExporter = go->AddComponent<GIFExporter>();
-    exporter->_zipExporter = go->AddComponent<ZipExporter>();
+ProjectExporter* AddProjectExporter(GameObject& parent) {
+    GameObject* object = parent.CreateChild("Exporter");
+    auto* exporter = object->AddComponent<ProjectExporter>();
+    exporter->_videoExporter = object->AddComponent<VideoExporter>();
+    exporter->_gifExporter = object->AddComponent<GIFExporter>();
+    exporter->_zipExporter = object->AddComponent<ZipExporter>();
     exporter->_dialog = std::make_shared<DialogExportMessages>();
     return exporter;
 }

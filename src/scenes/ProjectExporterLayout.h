@@ -1,13 +1,11 @@
 #pragma once
-// The export coordinator with its movie, GIF and archive exporters on one
-// object, its messages in the app's dialog.
-#include <string>
-
+// The export coordinator with its three exporters and its messages in the
+// app's dialog, as every screen that offers export places it.
 #include "export/ProjectExporter.h"
 #include "platform/engine/GameObject.h"
 
 namespace cvx::layouts {
 
-ProjectExporter* BuildProjectExporter(GameObject& parent, const std::string& name = "ProjectExporter");
+ProjectExporter* AddProjectExporter(GameObject& parent);
 
 }  // namespace cvx::layouts

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "scenes/EditProjectLayout.h"
+#include "scenes/ProjectsListLayout.h"
 #include "scenes/StartMenuLayout.h"
 #include "shell/SceneNames.h"
 
@@ -11,6 +12,8 @@ void RegisterScenes() {
     Engine& engine = Engine::Instance();
     engine.RegisterScene(SceneNames::kStartMenu, BuildStartMenuScene);
     engine.RegisterScene(SceneNames::kEditProject, BuildEditProjectScene);
+    engine.RegisterScene(SceneNames::kProjectsList, BuildProjectsListScene);
+    engine.RegisterTemplate(kProjectCellTemplate, BuildProjectCell);
 }
 
 }  // namespace cvx::layouts

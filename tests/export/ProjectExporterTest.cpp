@@ -27,6 +27,9 @@ public:
         if (shown.empty() || shown.back() != message) shown.push_back(message);
         if (total > 0) lastProgress = std::to_string(done) + "/" + std::to_string(total);
     }
+    void UpdateProgress(int done, int total) override {
+        if (total > 0) lastProgress = std::to_string(done) + "/" + std::to_string(total);
+    }
     void ShowOkMessage(const std::string& message, const std::optional<std::string>& detail) override {
         shown.push_back(message + (detail ? " | " + *detail : ""));
     }
