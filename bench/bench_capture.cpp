@@ -23,7 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/image/JpegCodec.h"
 #include "platform/os/Paths.h"
-#include "platform/os/Permissions.h"
+#include "platform/desktop/Permissions.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "scenes/SceneLayouts.h"

@@ -1,5 +1,6 @@
 #include "editing/EditSceneNavigator.h"
 
+#include "playback/Premiere.h"
 #include "shell/Dialog.h"
 #include "shell/RuntimeSession.h"
 #include "shell/SceneFlowManager.h"
@@ -38,6 +39,8 @@ void EditSceneNavigator::Start() {
         case EEditMode::PremiereAutoPlay: SetOn(_premiere, true); break;
         case EEditMode::AspectRatio: SetOn(_aspectEditor, true); break;
     }
+    if (RuntimeSession::startEditMode() == EEditMode::PremiereAutoPlay)
+        if (auto* premiere = dynamic_cast<Premiere*>(_premiere.get()); premiere && IsActive(_premiere)) premiere->Play();
 }
 
 EditScreen* EditSceneNavigator::activeEditor() const {

@@ -17,6 +17,8 @@
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/GreenscreenPopupLayout.h"
+#include "scenes/PremiereLayout.h"
+#include "scenes/SoundsEditorLayout.h"
 #include "scenes/ProjectPlayerLayout.h"
 #include "scenes/SpeedSettingDialogLayout.h"
 #include "ui/DroppableUI.h"
@@ -197,14 +199,6 @@ MultiselectDragger* BuildDragger(GameObject& parent, const std::string& name, Re
     dragger->_dragButton = &grip->gameObject();
     dragger->_dragGraphics = {gripFace};
     return dragger;
-}
-
-std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
-    // Still in the middle, faster toward either edge and beyond it.
-    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
-        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
-         {1.2f, 2400, 0, 0}}));
-    return curve;
 }
 
 PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {
@@ -423,6 +417,14 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 
 }  // namespace
 
+std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
+    // Still in the middle, faster toward either edge and beyond it.
+    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
+        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
+         {1.2f, 2400, 0, 0}}));
+    return curve;
+}
+
 void BuildEditProjectScene(Scene& scene) {
     GameObject* root = scene.CreateGameObject("EditProject");
     RootCanvas(*root, 0);
@@ -435,10 +437,16 @@ void BuildEditProjectScene(Scene& scene) {
     auto* navigator = navigatorObject->AddComponent<EditSceneNavigator>();
     AspectRatioEditor* aspect = BuildAspectRatioEditor(*root, composer, navigator);
     PhotosEditor* photos = BuildPhotosEditor(*root, composer, navigator);
+    SoundsEditor* sounds = BuildSoundsEditor(*root, composer, navigator);
+    Premiere* premiere = BuildPremiere(*root, navigator);
     aspect->gameObject().SetActive(false);
     photos->gameObject().SetActive(false);
+    sounds->gameObject().SetActive(false);
+    premiere->gameObject().SetActive(false);
     navigator->_aspectEditor = aspect;
     navigator->_photosEditor = photos;
+    navigator->_soundsEditor = sounds;
+    navigator->_premiere = premiere;
 }
 
 }  // namespace cvx::layouts

@@ -199,7 +199,9 @@ private:
                 Frame();
                 break;
             }
-            case Kind::Key: {
+            case Kind::Key:
+            case Kind::KeyDown:
+            case Kind::KeyUp: {
                 std::string name = c.text;
                 uint32_t mods = KeyModNone;
                 // Modifiers before the key, in any order: "Ctrl+D", "Shift+Right".
@@ -217,7 +219,8 @@ private:
                 }
                 // Letters by their key names, as the window reports them.
                 if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-                Events().InjectKey(name, mods);
+                if (c.kind != Kind::KeyUp) Events().InjectKey(name, mods);
+                if (c.kind != Kind::KeyDown) Events().InjectKeyUp(name, mods);
                 Frame();
                 break;
             }

@@ -124,6 +124,9 @@ bool WindowInput::Handle(const SDL_Event& e) {
             if (events)
                 events->InjectKey(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod), e.key.repeat != 0);
             break;
+        case SDL_KEYUP:
+            if (events) events->InjectKeyUp(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
+            break;
         case SDL_TEXTINPUT:
             if (events) events->InjectText(e.text.text);
             break;
