@@ -63,9 +63,8 @@ struct KeyEventData {
     // Sent again by a held key: text editing uses it, the back key and
     // buttons do not (one long press must not go back several screens).
     bool repeat = false;
-    void Use() { used = true; }
-    bool repeat = false;    // the key is held and the system repeats it
     bool released = false;  // the key went up (screen keys only)
+    void Use() { used = true; }
 };
 
 }  // namespace cvx
