@@ -86,6 +86,12 @@ TEST(WindowApp, RunsOnAnXDisplayAndQuitsCleanlyWhenAskedToClose) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(app.WaitFor(0), -1) << "the app ended by itself";
+    // The window cannot be made smaller than the start menu needs.
+    if (!FindExecutable("xprop").empty()) {
+        const std::string hints =
+            test::RunShellCommand("xprop -display :" + std::to_string(display) + " -name Clayvoxen WM_NORMAL_HINTS").out;
+        EXPECT_NE(hints.find("minimum size: 960 by 600"), std::string::npos) << hints;
+    }
     ::kill(app.pid, SIGINT);  // what SDL turns into a close request
     const int status = app.WaitFor(20);
     if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);

@@ -14,9 +14,11 @@ TEST_F(IconTitleRowTest, IconAndTitleAreCentredAsOneGroup) {
     struct Case {
         const char* title;
         float faceWidth;
-        bool fits;  // else the title takes all the room beside the icon
+        float titleWidth;  // 0: its one line's width; else as wrapped
     };
-    const Case cases[] = {{"OK", 400, true}, {"Open", 400, true}, {"A title far too long for this face", 300, false}};
+    // The long one wraps in the 188 units beside the icon; its longest line
+    // is "this face", 9 characters.
+    const Case cases[] = {{"OK", 400, 0}, {"Open", 400, 0}, {"A title far too long for this face", 300, 9 * 19.8f + 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         RectTransform* face = MakeBox(MakeCanvas(), "Face", {100, 100, c.faceWidth, 100});
@@ -32,10 +34,7 @@ TEST_F(IconTitleRowTest, IconAndTitleAreCentredAsOneGroup) {
         EXPECT_NEAR(t.x - (i.x + i.width), 16, 0.01f);  // the gap
         EXPECT_NEAR(i.x - f.x, f.x + f.width - (t.x + t.width), 0.01f);  // as much room left as right
         EXPECT_NEAR(i.y + i.height * 0.5f, f.y + f.height * 0.5f, 0.01f);
-        if (c.fits)
-            EXPECT_NEAR(t.width, title->preferredWidth() + 2, 0.01f);
-        else
-            EXPECT_NEAR(i.x - f.x, 24, 0.01f);
+        EXPECT_NEAR(t.width, c.titleWidth > 0 ? c.titleWidth : title->preferredWidth() + 2, 0.01f);
         EXPECT_EQ(title->alignment(), TextAnchor::MiddleCenter);
     }
 }

@@ -67,8 +67,6 @@ std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& ti
     s->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s->m_window) return nullptr;  // SDL's error says why
-    // Below this the start menu's cards no longer fit.
-    SDL_SetWindowMinimumSize(s->m_window, kMinimumWidth, kMinimumHeight);
     s->m_renderer = SDL_CreateRenderer(s->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s->m_renderer) s->m_renderer = SDL_CreateRenderer(s->m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!s->m_renderer) {
@@ -76,6 +74,9 @@ std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& ti
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(s->m_renderer, SDL_BLENDMODE_BLEND);
+    // Below this the start menu's cards no longer fit. After the renderer:
+    // an OpenGL renderer makes SDL create the window anew, without it.
+    SDL_SetWindowMinimumSize(s->m_window, kMinimumWidth, kMinimumHeight);
     return s;
 }
 
