@@ -72,8 +72,9 @@ const std::vector<Rule>& Rules() {
     return rules;
 }
 
-// Files whose behaviour ties imaging to the screens: the green-screen
-// pop-up is made of the generic UI components. The tie stays in these files.
+// Files whose behaviour ties two layers together: the green-screen pop-up
+// is made of the generic UI components, the premiere is an editor of the
+// edit scene that exports. The tie stays in these files.
 struct Tie {
     std::string file;  // relative to src/, without its extension
     std::vector<std::string> mayAlsoInclude;
@@ -81,6 +82,8 @@ struct Tie {
 const std::vector<Tie> kTies = {
     {"imaging/GreenscreenPopup", {"ui"}},
     {"imaging/GreenscreenBgCell", {"ui"}},
+    // The premiere is the edit scene's last editor and exports the film.
+    {"playback/Premiere", {"editing", "export"}},
 };
 
 bool TiedAllows(const std::string& file, const std::string& to) {
