@@ -43,13 +43,17 @@ void CaptureTools::OnEnable() {
     m_keyListener = UnusedKeys::AddListener([self](const KeyEventData& k) {
         if (self) self->OnKey(k);
     });
+    m_releaseListener = UnusedKeys::AddReleaseListener([self](const KeyEventData& k) {
+        if (self && k.key == "Tab") self->EndFlip();
+    });
     m_litDots = -1;
     UpdateRing();
 }
 
 void CaptureTools::OnDisable() {
     UnusedKeys::RemoveListener(m_keyListener);
-    m_keyListener = 0;
+    UnusedKeys::RemoveReleaseListener(m_releaseListener);
+    m_keyListener = m_releaseListener = 0;
     if (m_timeLapse) m_timeLapse->End();
     if (m_loop) m_loop->Live();
     if (m_cameraSettingsWindow) m_cameraSettingsWindow->Hide(false);
@@ -60,11 +64,7 @@ void CaptureTools::Update() { UpdateRing(); }
 void CaptureTools::OnKey(const KeyEventData& k) {
     if (!isActiveAndEnabled() || Dialog::instance().isVisible() || k.repeat || k.modifiers != KeyModNone) return;
     if (k.key == "Tab") {
-        // Without key releases from the window a press shows the frame and the next press returns.
-        if (m_loop && m_loop->isShowingFrames())
-            EndFlip();
-        else
-            StartFlip();
+        StartFlip();  // until Tab goes up again
     } else if (k.key == "L" || k.key == "l") {
         PlayLoop();
     } else if (k.key == "T" || k.key == "t") {

@@ -1,7 +1,7 @@
 #pragma once
 // The animator's tools of the photos editor: how many earlier frames the
 // onion skin shows (off, 1 to 5), the flip to the last frame while held
-// (the button or Tab), the loop of the last six frames before the live
+// (the button or Tab held), the loop of the last six frames before the live
 // picture (the button or L), time-lapse shooting with its countdown ring
 // (the button or T; the interval pill or I picks 1 s to 10 min), and the
 // camera's own settings.
@@ -64,6 +64,7 @@ private:
 
     size_t m_interval = 3;  // 5 s
     UnusedKeys::Id m_keyListener = 0;
+    UnusedKeys::Id m_releaseListener = 0;
     int m_litDots = -1;
 };
 

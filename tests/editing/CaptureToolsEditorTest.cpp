@@ -67,6 +67,15 @@ TEST_F(CaptureToolsEditorTest, TheFlipShowsTheLastFrameWhileHeldAndTheLoopEndsOn
     EXPECT_EQ(ghost->color().a, 1.0f);
     tools->m_flipButton->m_OnButtonUp.Invoke();
     EXPECT_EQ(ghost->color().a, CameraComposer::ONION_SKIN_ALPHA);
+    // Tab held does the same; its repeats change nothing.
+    eventSystem->InjectKey("Tab");
+    eventSystem->InjectKey("Tab", KeyModNone, true);
+    Frames(1);
+    EXPECT_EQ(composer->currentOverlayFrame(), last);
+    EXPECT_EQ(ghost->color().a, 1.0f);
+    eventSystem->InjectKeyUp("Tab");
+    Frames(1);
+    EXPECT_EQ(ghost->color().a, CameraComposer::ONION_SKIN_ALPHA);
 
     project()->setFps(10);
     eventSystem->InjectKey("L");
