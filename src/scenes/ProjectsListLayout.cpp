@@ -99,15 +99,16 @@ void BuildProjectsListScene(Scene& scene) {
     heading->setAnchors({0, 0.5f}, {0, 0.5f});
     heading->setPivot({0, 0.5f});
     heading->setAnchoredPosition({230, 0});
-    Text* headingText = TermLabel(*heading, "MY_PROJECTS", 72, kInk, TextAnchor::MiddleLeft);
-    headingText->setFont(TitleFontPath());
+    // The language's own face: the brush script of the brand is Latin only.
+    TermLabel(*heading, "MY_PROJECTS", 64, kInk, TextAnchor::MiddleLeft);
 
     ButtonLook look;
     look.icon = "import";
-    ImageButton* import = ClayButton(header->gameObject(), "Import", {420, 110}, "IMPORT_PROJECT", look);
+    // Wide enough for the longest translation on one line.
+    ImageButton* import = ClayButton(header->gameObject(), "Import", {520, 110}, "IMPORT_PROJECT", look);
     RectTransform* importRt = RectTransform::Of(import->gameObject());
     importRt->setAnchors({1, 0.5f}, {1, 0.5f});
-    importRt->setAnchoredPosition({-80 - 440 - 210, 0});
+    importRt->setAnchoredPosition({-80 - 400 - 32 - 260, 0});
     look.icon = "plus";
     look.face = kAccent;
     look.ink = kCard;
