@@ -36,14 +36,28 @@ AudioClip VideoExporter::CombineAudio(const Project& p, std::string* error) {
             track.Destroy();
             return {};
         }
-        // Read into the buffer, several channels averaged into one; the
-        // buffer, not the stored duration, bounds what is read.
+        // Read into the buffer, several channels averaged into one and the
+        // sound's own rate (a recording keeps its microphone's) brought to
+        // the track's; the buffer, not the stored duration, bounds what is read.
         const int channels = std::max(1, sound->channels);
-        const int64_t available = std::min<int64_t>(sound->samplesPerChannel(), static_cast<int64_t>(buffer.size()));
-        for (int64_t k = 0; k < available; ++k) {
+        const int64_t source = sound->samplesPerChannel();
+        const int rate = sound->frequency > 0 ? sound->frequency : R;
+        const auto mono = [&](int64_t j) {
             float sum = 0;
-            for (int c = 0; c < channels; ++c) sum += sound->samples[static_cast<size_t>(k * channels + c)];
-            buffer[static_cast<size_t>(k)] = sum / static_cast<float>(channels);
+            for (int c = 0; c < channels; ++c) sum += sound->samples[static_cast<size_t>(j * channels + c)];
+            return sum / static_cast<float>(channels);
+        };
+        const int64_t atTrackRate = rate == R ? source : source * R / rate;
+        const int64_t available = std::min<int64_t>(atTrackRate, static_cast<int64_t>(buffer.size()));
+        for (int64_t k = 0; k < available; ++k) {
+            if (rate == R) {
+                buffer[static_cast<size_t>(k)] = mono(k);
+                continue;
+            }
+            const double at = static_cast<double>(k) * rate / R;
+            const auto j = static_cast<int64_t>(at);
+            const float a = mono(j), b = mono(std::min(j + 1, source - 1));
+            buffer[static_cast<size_t>(k)] = a + (b - a) * static_cast<float>(at - static_cast<double>(j));
         }
         sound.Destroy();
         const int64_t start = static_cast<int64_t>(i) * R / p.fps();

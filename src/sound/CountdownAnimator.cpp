@@ -21,7 +21,7 @@ Routine CountdownAnimator::CountdownCR() {
     for (int count = m_counts; count >= 1; --count) {
         ShowCount(count);
         if (onCountdownTick) onCountdownTick();
-        co_await Seconds(m_countSeconds);
+        co_await Seconds(static_cast<double>(m_countSeconds));
     }
     ShowCount(0);
     if (onCountdownDone) onCountdownDone();

@@ -182,5 +182,56 @@ TEST(WindowApp, TheEditSceneFollowsTheKeyboardInARealWindow) {
     EXPECT_EQ(pictures.size(), 3u);
 }
 
+// Holding R in a real window records as holding the button does: the key
+// goes down, the countdown runs, the microphone (SDL's silent one) records
+// until the key comes up, and the sound is pinned to the first frame.
+TEST(WindowApp, HoldingRInARealWindowRecordsASound) {
+    if (FindExecutable("Xvfb").empty() || FindExecutable("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    test::TempDir dir;
+    Display display;
+    ASSERT_GT(display.server, 0);
+    const std::filesystem::path data = dir / "data";
+    Child app{Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string(), "--camera", "synthetic"},
+                    {"DISPLAY=:" + std::to_string(display.number), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                     "ASAN_OPTIONS=detect_leaks=0"})};
+    ASSERT_GT(app.pid, 0);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(data / "analytics.jsonl") && app.WaitFor(0) == -1; ++i)
+        Pause(0.02);
+    Pause(1.5);
+    // "New film", the 16:9 shape, go on, two photos, then on to the sounds.
+    ASSERT_TRUE(display.Do("mousemove --window %1 293 407 click 1"));
+    Pause(3);
+    ASSERT_TRUE(display.Do("mousemove --window %1 550 623 click 1"));
+    Pause(1);
+    ASSERT_TRUE(display.Do("mousemove --window %1 1180 623 click 1"));
+    Pause(3);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(display.Do("key --window %1 space"));
+        Pause(1);
+    }
+    ASSERT_TRUE(display.Do("mousemove --window %1 1187 53 click 1"));
+    Pause(2);
+    ASSERT_TRUE(display.Do("keydown --window %1 r"));
+    Pause(4.5);  // three seconds of countdown, then the recording
+    ASSERT_TRUE(display.Do("keyup --window %1 r"));
+    Pause(1);
+    ::kill(app.pid, SIGINT);
+    const int status = app.WaitFor(20);
+    if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);
+    EXPECT_EQ(status, 0);
+
+    std::vector<std::filesystem::path> projects;
+    for (const auto& e : std::filesystem::directory_iterator(data / "projects")) projects.push_back(e.path());
+    ASSERT_EQ(projects.size(), 1u);
+    const auto project = Project::LoadFromFile(projects[0]);
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->frameCount(), 2);
+    ASSERT_TRUE(project->GetFrame(0)->hasSound());
+    // Held for 4.5 s, 3 of them the countdown: about a second and a half.
+    EXPECT_GT(project->GetFrame(0)->soundDuration(), 0.5f);
+    EXPECT_LT(project->GetFrame(0)->soundDuration(), 3.0f);
+}
+
 }  // namespace
 }  // namespace cvx

@@ -61,6 +61,20 @@ TEST_F(CombineAudioTest, ReadsNoFurtherThanTheClipOrTheBuffer) {
     EXPECT_EQ(track->samples[181 * 44100 + 10], 0.0f);
 }
 
+TEST_F(CombineAudioTest, ASoundAtAnotherRateKeepsItsLengthAndPitch) {
+    // A recording made at a microphone's 48 kHz: one second rising from 0 to 0.5.
+    auto p = MakeStoredProject(2, 32, 24, 1, std::nullopt, {});
+    AudioClip recording = CreateAudioClip("recording", 48000, 1, 48000);
+    for (size_t j = 0; j < recording->samples.size(); ++j) recording->samples[j] = 0.5f * static_cast<float>(j) / 48000;
+    ASSERT_TRUE(p->SetSoundToFrame(1, recording));
+    AudioClip track = VideoExporter::CombineAudio(*p);
+    ASSERT_TRUE(track);
+    // At the track's 44.1 kHz it still rises over one second from frame 1's start.
+    EXPECT_EQ(track->samplesPerChannel(), 2 * 44100);
+    for (const double t : {0.1, 0.5, 0.9, 0.99})
+        EXPECT_NEAR(track->samples[static_cast<size_t>((1 + t) * 44100)], 0.5 * t, 1e-3) << t;
+}
+
 TEST(VideoExporterNames, GalleryNamesComeFromTheTitle) {
     struct Case {
         std::optional<std::string> title;

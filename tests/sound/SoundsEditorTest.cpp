@@ -217,6 +217,13 @@ TEST_F(SoundsEditorTest, DraggingASoundMovesItRefusesToOverwriteAndTheTrashDelet
 TEST_F(SoundsEditorTest, DeleteAsksFirstAndReturnPlaysFromTheSelectedFrame) {
     Open(6, EEditMode::Sounds);
     ASSERT_TRUE(project->SetSoundToFrame(2, Tone(0.3f)));
+    // Selecting a frame plays its sound; one without sound stops it.
+    AudioPlayer& preview = sounds->_previewSelectedAudio->player();
+    Tap(CellCenter(2));
+    ASSERT_TRUE(preview.clip());
+    EXPECT_EQ(preview.clip()->samplesPerChannel(), static_cast<int>(0.3f * 44100));
+    Tap(CellCenter(3));
+    EXPECT_FALSE(preview.clip());
     Tap(CellCenter(2));
     Key("Delete");
     EXPECT_TRUE(DialogShows("DELETE_SOUND_TEXT"));
