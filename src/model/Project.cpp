@@ -518,8 +518,15 @@ bool Project::RestoreEditState(const EditState& state) {
     // Back first, so that the description never names a file in the trash.
     const ProjectTrash projectTrash = trash();
     std::vector<std::string> restored;
+    // One listing of the trash spares a rename for each file a picture
+    // never had (most have no composite).
+    std::optional<std::unordered_set<std::string>> inTrash;
     auto bringBack = [&](const std::string& name) {
-        if (projectTrash.Restore(name)) restored.push_back(name);
+        if (!inTrash) {
+            const auto names = projectTrash.Names();
+            inTrash.emplace(names.begin(), names.end());
+        }
+        if (inTrash->count(name) && projectTrash.Restore(name)) restored.push_back(name);
     };
     for (const auto& id : thenImages)
         if (!nowImages.count(id))
