@@ -82,16 +82,26 @@ void EditHistory::Changed() const {
 
 bool EditHistory::Record(EditStepName name, const std::function<void(Project&)>& edit) {
     if (m_closed) return false;
-    Project& p = *m_project;
     // Whatever changed the project outside the history counts as the
     // present state (counted before the old one is let go).
-    Project::EditState before = p.CaptureEditState();
+    Project::EditState before = m_project->CaptureEditState();
     if (!(before == m_states[m_cursor].state)) {
         Count(before, +1);
         Count(m_states[m_cursor].state, -1);
         m_states[m_cursor].state = before;
     }
-    edit(p);
+    edit(*m_project);
+    return Commit(std::move(name), before);
+}
+
+bool EditHistory::RecordChange(EditStepName name) {
+    if (m_closed) return false;
+    const Project::EditState before = m_states[m_cursor].state;
+    return Commit(std::move(name), before);
+}
+
+bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
+    Project& p = *m_project;
     Project::EditState after = p.CaptureEditState();
     if (after == before) return false;
 

@@ -48,6 +48,10 @@ public:
     // on disk and no step is kept).
     bool Record(EditStepName name, const std::function<void(Project&)>& edit);
 
+    // A change already made to the project (a dialog that sets it itself)
+    // as one step, from the state the history last kept.
+    bool RecordChange(EditStepName name);
+
     bool canUndo() const { return m_cursor > 0; }
     bool canRedo() const { return m_cursor + 1 < m_states.size(); }
     size_t undoCount() const { return m_cursor; }
@@ -74,6 +78,7 @@ private:
     void DropFront();
     void DropRedos();
     void Changed() const;
+    bool Commit(EditStepName name, const Project::EditState& before);
     std::optional<EditStepName> MoveTo(size_t index, const EditStepName& name);
 
     std::shared_ptr<Project> m_project;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "editing/AspectRatioEditor.h"
 #include "editing/ClipboardPanel.h"
@@ -19,6 +20,7 @@
 #include "scenes/SpeedSettingDialogLayout.h"
 #include "ui/DroppableUI.h"
 #include "ui/HideablePanel.h"
+#include "ui/Toast.h"
 #include "ui/ToggleImageButton.h"
 
 namespace cvx::layouts {
@@ -254,6 +256,22 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     soundLook.iconSize = 50;
     ImageButton* sound = ClayButton(top->gameObject(), "Sound", {130, 100}, "", soundLook);
     placeRound(sound, -80, {1, 0.5f});
+    // Undo and redo, dimmed while there is nothing to take back or do again;
+    // the toast under the bar names the step.
+    for (const auto& [name, icon, x] : {std::tuple{"Undo", "undo", 300.0f}, std::tuple{"Redo", "redo", 420.0f}}) {
+        ImageButton* b = RoundIconButton(top->gameObject(), name, 90, icon, kCard, kInk);
+        placeRound(b, x, {0.5f, 0.5f});
+        b->gameObject().AddComponent<CanvasGroup>();
+        (std::string(name) == "Undo" ? editor->_undoButton : editor->_redoButton) = b;
+    }
+    RectTransform* toastRt = Anchored(go, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -150}, {760, 72});
+    Card(*toastRt, kInk, 36, 0)->setRaycastTarget(false);
+    Label(*Fill(toastRt->gameObject(), "Text"), "", 30, kCard);
+    auto* toast = toastRt->gameObject().AddComponent<Toast>();
+    toast->m_text = toastRt->gameObject().FindPath("Text")->GetComponent<Text>();
+    toast->m_group = toastRt->gameObject().AddComponent<CanvasGroup>();
+    toastRt->gameObject().SetActive(false);
+    editor->_toast = toast;
 
     // Always at hand: the button that folds the top bar away.
     RectTransform* minimize = Anchored(go, "Minimize", {1, 1}, {0.5f, 0.5f}, {-60, -200}, {76, 76});
