@@ -202,9 +202,14 @@ private:
             case Kind::Key: {
                 std::string name = c.text;
                 uint32_t mods = KeyModNone;
-                if (name.rfind("Ctrl+", 0) == 0) {
-                    mods = KeyModCtrl;
-                    name = name.substr(5);
+                for (bool more = true; more;) {
+                    more = false;
+                    for (const auto& [prefix, mod] : {std::pair{"Ctrl+", KeyModCtrl}, std::pair{"Shift+", KeyModShift}})
+                        if (name.rfind(prefix, 0) == 0 && name.size() > std::string_view(prefix).size()) {
+                            mods |= mod;
+                            name = name.substr(std::string_view(prefix).size());
+                            more = true;
+                        }
                 }
                 // Letters by their key names, as the window reports them.
                 if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
