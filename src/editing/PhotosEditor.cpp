@@ -188,19 +188,26 @@ bool PhotosEditor::CanStepNow() const {
 }
 
 void PhotosEditor::UndoStep() {
-    if (CanStepNow()) AfterStep(history()->Undo(), true);
+    if (!CanStepNow()) return;
+    const Int2 size = project()->desiredCameraFrameSize();
+    AfterStep(history()->Undo(), true, size);
 }
 
 void PhotosEditor::RedoStep() {
-    if (CanStepNow()) AfterStep(history()->Redo(), false);
+    if (!CanStepNow()) return;
+    const Int2 size = project()->desiredCameraFrameSize();
+    AfterStep(history()->Redo(), false, size);
 }
 
 // The strip and the clipboard are rebuilt from the project as it is now;
 // the selection goes, since the frames it held may have moved.
-void PhotosEditor::AfterStep(const std::optional<EditStepName>& step, bool undone) {
+void PhotosEditor::AfterStep(const std::optional<EditStepName>& step, bool undone, Int2 cameraSizeBefore) {
     UpdateUndoButtons();
     if (!step) return;
     const auto& p = project();
+    // A picture shape taken back before the first photo: the camera follows.
+    if (m_cameraComposer && p->desiredCameraFrameSize() != cameraSizeBefore)
+        m_cameraComposer->StartCamera(p->desiredCameraFrameSize());
     if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
     if (_scrollPanel) _scrollPanel->ReloadCompletely(CreateCells(p->frames()));
     if (_clipboardPanel) {

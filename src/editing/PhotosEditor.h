@@ -140,7 +140,7 @@ private:
     void SaveProject();
     EditHistory* history() const;
     bool CanStepNow() const;
-    void AfterStep(const std::optional<EditStepName>& step, bool undone);
+    void AfterStep(const std::optional<EditStepName>& step, bool undone, Int2 cameraSizeBefore);
     void UpdateUndoButtons();
 
     EViewMode _viewMode = EViewMode::Normal;

@@ -509,6 +509,15 @@ bool Project::RestoreEditState(const EditState& state) {
         return std::pair{std::move(images), std::move(sounds)};
     };
     const EditState now = CaptureEditState();
+    if (!m_saved.onDisk && m_frames.empty() && m_clipboard.empty() && state.frames.empty() && state.clipboard.empty()) {
+        // A new film with nothing in it yet stays off the disk until it has.
+        m_fps = state.fps;
+        m_title = state.title;
+        m_desiredAspectRatio = state.desiredAspectRatio;
+        m_desiredCameraFrameSize = state.desiredCameraFrameSize;
+        UpdateLastEditedTime();
+        return true;
+    }
     const auto [nowImages, nowSounds] = idsOf(now.frames, now.clipboard);
     const auto [thenImages, thenSounds] = idsOf(state.frames, state.clipboard);
     auto filesOf = [](const std::string& imageId) {

@@ -153,7 +153,8 @@ public:
     // Puts the project back to `state` and saves: the files it names come
     // back from the trash, the files only the present state names go there.
     // False (`lastError()` says why) when the save failed; then nothing
-    // changed, in memory or on disk.
+    // changed, in memory or on disk. A new project that never reached the
+    // disk and has no frames either way is not saved.
     bool RestoreEditState(const EditState& state);
     // While an edit history can bring removed files back, saves leave them
     // in the trash; the history removes each one (ProjectTrash::Remove)
