@@ -81,6 +81,8 @@ struct Tie {
 const std::vector<Tie> kTies = {
     {"imaging/GreenscreenPopup", {"ui"}},
     {"imaging/GreenscreenBgCell", {"ui"}},
+    // The premiere is the edit scene's last editor and opens the export.
+    {"playback/Premiere", {"editing", "export"}},
 };
 
 bool TiedAllows(const std::string& file, const std::string& to) {

@@ -9,6 +9,8 @@
 
 #include "BuildInfo.h"
 #include "app/CamerasCommand.h"
+#include "app/ExportCommand.h"
+#include "app/ImportCommand.h"
 #include "app/ListCommand.h"
 #include "app/WindowApp.h"
 #include "app/script/ScriptRunner.h"
@@ -35,6 +37,14 @@ const char* kUsage =
     "                       open the camera the app would use (or the one given\n"
     "                       with --camera) and report the pictures and the rate\n"
     "                       it delivers (default 3 s, 1280x720, 30 fps)\n"
+    "  export PROJECT --format mp4|gif|zip [-o FILE] [--json]\n"
+    "                       export a project (an id or a unique title): movies to\n"
+    "                       the Videos folder, GIFs to Pictures, archives into the\n"
+    "                       current directory, unless -o says where\n"
+    "  export --all --format mp4 -o DIR [--json]\n"
+    "                       every project's movie into DIR, newest first\n"
+    "  import FILE.zip [--json]\n"
+    "                       import a project archive; prints the new project's id\n"
     "\n"
     "Options:\n"
     "  --data-dir DIR       private data directory (default $XDG_DATA_HOME/clayvoxen,\n"
@@ -207,6 +217,8 @@ int RunCommandLine(int argc, char** argv) {
     const std::vector<std::string> args(rest.begin() + 1, rest.end());
     if (command == "list") return RunListCommand(args);
     if (command == "cameras") return RunCamerasCommand(args);
+    if (command == "export") return RunExportCommand(args);
+    if (command == "import") return RunImportCommand(args);
     return UsageError("unknown command '" + command + "'");
 }
 

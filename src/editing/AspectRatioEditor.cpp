@@ -40,6 +40,8 @@ void AspectRatioEditor::OnEnable() {
     if (m_cameraComposer) {
         m_cameraComposer->Activate(p->desiredCameraFrameSize());
         m_cameraComposer->StartCamera(p->desiredCameraFrameSize());
+        // The bare camera: no onion skin over the shape being chosen.
+        m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), CameraComposer::ONION_SKIN_ALPHA, false);
     }
 }
 

@@ -62,6 +62,9 @@ public:
     void ReloadCompletely(const std::vector<Ref<CustomScrollCell>>& cells);
 
     void ScrollByOffset(float offset);
+    // Keeps the content moving as if a finger had just lifted at this many
+    // units a frame (the wheel's kinetic scroll, benchmarks).
+    void Fling(float unitsPerFrame) { _dragSpeedWhenStopped = unitsPerFrame; }
     void ScrollToPercentage(float percentage);
     void ScrollToFrame(float start, float end, bool animated);
     void ScrollToCell(int cellIndex, bool animated);

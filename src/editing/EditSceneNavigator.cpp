@@ -1,5 +1,6 @@
 #include "editing/EditSceneNavigator.h"
 
+#include "playback/Premiere.h"
 #include "shell/Dialog.h"
 #include "shell/RuntimeSession.h"
 #include "shell/SceneFlowManager.h"
@@ -26,6 +27,11 @@ void EditSceneNavigator::ReportMissingEditor() { Dialog::instance().ShowOkMessag
 
 void EditSceneNavigator::Awake() {
     for (const Ref<EditScreen>* e : {&_aspectEditor, &_photosEditor, &_soundsEditor, &_premiere}) SetOn(*e, false);
+}
+
+// The first editor comes on once the whole scene has woken, so that the
+// camera and the panels it drives are ready for it.
+void EditSceneNavigator::Start() {
     switch (RuntimeSession::startEditMode()) {
         case EEditMode::Photos: SetOn(_photosEditor, true); break;
         case EEditMode::Sounds: SetOn(_soundsEditor, true); break;
@@ -33,6 +39,8 @@ void EditSceneNavigator::Awake() {
         case EEditMode::PremiereAutoPlay: SetOn(_premiere, true); break;
         case EEditMode::AspectRatio: SetOn(_aspectEditor, true); break;
     }
+    if (RuntimeSession::startEditMode() == EEditMode::PremiereAutoPlay)
+        if (auto* premiere = dynamic_cast<Premiere*>(_premiere.get()); premiere && IsActive(_premiere)) premiere->Play();
 }
 
 void EditSceneNavigator::OnDestroy() { m_history.reset(); }

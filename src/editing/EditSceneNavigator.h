@@ -41,6 +41,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void Start() override;
 
 private:
     static bool IsActive(const Ref<EditScreen>& editor);

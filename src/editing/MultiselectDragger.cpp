@@ -110,7 +110,8 @@ void MultiselectDragger::OnBeginDrag(PointerEventData& e) {
     gameObject().SetAsLastSibling();
     _lastCursorEventData = e.shared_from_this();
     Vec2 local;
-    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*self, e.position, local)) _dragOffset = local;
+    // The grab point is where the finger went down, not where the drag began.
+    if (RectTransformUtility::ScreenPointToLocalPointInRectangle(*self, e.pressPosition, local)) _dragOffset = local;
     if (_canvas) _canvas->setOverrideSorting(true);
     onDragStarted.Invoke();
 }

@@ -114,7 +114,7 @@ void PhotosEditor::OnDisable() {
     if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
     if (m_speedSettingDialog && m_speedSettingDialog->isVisible()) m_speedSettingDialog->Hide();
     // A re-keying routine stopped here has released its images on its way out.
-    if (Dialog::instance().isVisible() && _rekeying) Dialog::instance().Hide();
+    if (_rekeying.running() && Dialog::instance().isVisible()) Dialog::instance().Hide();
 }
 
 void PhotosEditor::LoadProject(const std::shared_ptr<Project>& p) {

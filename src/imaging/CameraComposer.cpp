@@ -53,10 +53,13 @@ void CameraComposer::Activate(Int2 desiredResolution) {
     AdjustAspectRatios(desiredResolution);
     if (m_camera) m_camera->gameObject().SetActive(false);
     gameObject().SetActive(true);
+    // Without a camera there is nothing to wait for.
+    SetCameraInitTextVisible(false);
 }
 
 void CameraComposer::StartCamera(Int2 desiredResolution) {
     if (!m_camera) return;
+    SetCameraInitTextVisible(true);
     m_camera->gameObject().SetActive(true);
     m_camera->StopCamera();
     m_camera->StartCamera(desiredResolution);

@@ -5,6 +5,7 @@
 // named by an id, shared by all frames that carry that id.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,11 @@ public:
     static std::shared_ptr<Project> LoadFromFile(const std::filesystem::path& projDir);
     void MigrateInNeeded();
     void RebuildSoundCache() {}
+
+    // Imports: drops, in memory only, the frames (strip and clipboard) whose
+    // picture `isPresent` does not find, the sounds and custom backgrounds it
+    // does not find; returns the number of frames dropped.
+    int DropMissingFiles(const std::function<bool(const std::string& fileName)>& isPresent);
 
     // Whether a frame other than `except` on the strip or in the clipboard
     // carries this image id (its pictures are then still needed).

@@ -16,6 +16,8 @@
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/GreenscreenPopupLayout.h"
+#include "scenes/PremiereLayout.h"
+#include "scenes/SoundsEditorLayout.h"
 #include "scenes/ProjectPlayerLayout.h"
 #include "scenes/SpeedSettingDialogLayout.h"
 #include "ui/DroppableUI.h"
@@ -34,6 +36,7 @@ constexpr float kStripHeight = 210;
 constexpr float kStripBottom = 36;
 constexpr float kCameraTop = 150;
 constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
+constexpr float kCameraSide = 210;
 
 RectTransform* Anchored(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
     RectTransform* rt = layout::Rect(parent, name, size);
@@ -72,8 +75,8 @@ ToggleImageButton* RoundToggle(GameObject& parent, const std::string& name, floa
 // starts.
 CameraComposer* BuildCameraArea(GameObject& root) {
     RectTransform* area = Fill(root, "Camera");
-    area->setOffsetMin({140, kCameraBottom});
-    area->setOffsetMax({-140, -kCameraTop});
+    area->setOffsetMin({kCameraSide, kCameraBottom});
+    area->setOffsetMax({-kCameraSide, -kCameraTop});
     Image* backdrop = Card(*area, {0.16f, 0.12f, 0.10f, 1}, 40, 12);
     backdrop->setRaycastTarget(false);
 
@@ -198,14 +201,6 @@ MultiselectDragger* BuildDragger(GameObject& parent, const std::string& name, Re
     return dragger;
 }
 
-std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
-    // Still in the middle, faster toward either edge and beyond it.
-    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
-        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
-         {1.2f, 2400, 0, 0}}));
-    return curve;
-}
-
 PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {
     RectTransform* rt = Fill(root, "PhotosEditor");
     GameObject& go = rt->gameObject();
@@ -223,8 +218,8 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 
     // The player over the camera picture.
     RectTransform* playerArea = Fill(go, "PlayerArea");
-    playerArea->setOffsetMin({140, kCameraBottom});
-    playerArea->setOffsetMax({-140, -kCameraTop});
+    playerArea->setOffsetMin({kCameraSide, kCameraBottom});
+    playerArea->setOffsetMax({-kCameraSide, -kCameraTop});
     ProjectPlayer* player = BuildProjectPlayer(playerArea->gameObject(), "Player", {1640, 640});
     RectTransform::Of(player->gameObject())->setAnchors({0, 0}, {1, 1});
     RectTransform::Of(player->gameObject())->setSizeDelta({0, 0});
@@ -284,9 +279,9 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     editor->_topPanelMinimizeImage = chevron->rectTransform();
 
     // The shutter and play on the right, faded while a run is dragged.
-    RectTransform* recording = Anchored(go, "Recording", {1, 0.5f}, {0.5f, 0.5f}, {-70, 60}, {120, 420});
+    RectTransform* recording = Anchored(go, "Recording", {1, 0.5f}, {0.5f, 0.5f}, {-105, 60}, {130, 420});
     editor->m_recordingGroup = recording->gameObject().AddComponent<CanvasGroup>();
-    ImageButton* shutter = RoundIconButton(recording->gameObject(), "TakePicture", 130, "shutter", kAccent, kCard);
+    ImageButton* shutter = RoundIconButton(recording->gameObject(), "TakePicture", 140, "shutter", kAccent, kCard);
     RectTransform::Of(shutter->gameObject())->setAnchoredPosition({0, 80});
     shutter->m_clickSound = ESound::CAMERA;
     ImageButton* play = RoundIconButton(recording->gameObject(), "Play", 96, "play", kCard, kInk);
@@ -385,16 +380,17 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     editor->_clipboardPanel = clipboard;
 
     // The trash in the upper right, shown while something is dragged.
-    RectTransform* trash = Anchored(go, "TrashPanel", {1, 1}, {0.5f, 0.5f}, {-190, -190}, {220, 220});
-    editor->m_trashPanel = Hideable(*trash, {0, 420});
+    // The trash takes the place of the shutter, which fades while a run is dragged.
+    RectTransform* trash = Anchored(go, "TrashPanel", {1, 0.5f}, {0.5f, 0.5f}, {-105, 60}, {170, 170});
+    editor->m_trashPanel = Hideable(*trash, {400, 0});
     ColorImage(*trash, {0, 0, 0, 0});
-    Image* trashFace = Card(*trash, kMarker, 110, 10);
+    Image* trashFace = Card(*trash, kMarker, 85, 10);
     trashFace->setRaycastTarget(false);
-    Icon(trashFace->gameObject(), "Icon", "trash", 100, kCard);
+    Icon(trashFace->gameObject(), "Icon", "trash", 80, kCard);
     RectTransform* trashGlow = Fill(trash->gameObject(), "DropIndicator");
     trashGlow->setOffsetMin({-16, -16});
     trashGlow->setOffsetMax({16, 16});
-    Rounded(*trashGlow, {0.86f, 0.2f, 0.24f, 0.3f}, 126, false);
+    Rounded(*trashGlow, {0.86f, 0.2f, 0.24f, 0.3f}, 101, false);
     trashGlow->SetAsFirstSibling();
     trashGlow->gameObject().SetActive(false);
     auto* trashDrop = trash->gameObject().AddComponent<DroppableUI>();
@@ -402,9 +398,12 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     editor->m_trashDroppable = trashDrop;
 
     // A note under the green-screen button while the film has no photo.
-    RectTransform* hint = Anchored(top->gameObject(), "GreenscreenHint", {0.5f, 0}, {0.5f, 1}, {-150, -16}, {420, 76});
-    Card(*hint, kSage, 38, 6)->setRaycastTarget(false);
-    TermLabel(*Fill(hint->gameObject(), "Text"), "GREENSCREEN_HINT", 28, kCard);
+    RectTransform* hint = Anchored(top->gameObject(), "GreenscreenHint", {0.5f, 0}, {0.5f, 1}, {-150, -20}, {780, 104});
+    Card(*hint, kSage, 40, 6)->setRaycastTarget(false);
+    RectTransform* hintText = Fill(hint->gameObject(), "Text");
+    hintText->setOffsetMin({32, 8});
+    hintText->setOffsetMax({-32, -8});
+    TermLabel(*hintText, "GREENSCREEN_HINT", 30, kCard);
     editor->m_greenscreenUsageHint = hint->gameObject().AddComponent<GreenscreenUsageHint>();
     hint->gameObject().SetActive(false);
 
@@ -433,6 +432,14 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 
 }  // namespace
 
+std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
+    // Still in the middle, faster toward either edge and beyond it.
+    static const auto curve = std::make_shared<const AnimationCurveHolder>(AnimationCurve(
+        {{-0.2f, 2400, 0, 0}, {0.08f, 900, 0, 0}, {0.2f, 0, 0, 0}, {0.8f, 0, 0, 0}, {0.92f, 900, 0, 0},
+         {1.2f, 2400, 0, 0}}));
+    return curve;
+}
+
 void BuildEditProjectScene(Scene& scene) {
     GameObject* root = scene.CreateGameObject("EditProject");
     RootCanvas(*root, 0);
@@ -445,10 +452,16 @@ void BuildEditProjectScene(Scene& scene) {
     auto* navigator = navigatorObject->AddComponent<EditSceneNavigator>();
     AspectRatioEditor* aspect = BuildAspectRatioEditor(*root, composer, navigator);
     PhotosEditor* photos = BuildPhotosEditor(*root, composer, navigator);
+    SoundsEditor* sounds = BuildSoundsEditor(*root, composer, navigator);
+    Premiere* premiere = BuildPremiere(*root, navigator);
     aspect->gameObject().SetActive(false);
     photos->gameObject().SetActive(false);
+    sounds->gameObject().SetActive(false);
+    premiere->gameObject().SetActive(false);
     navigator->_aspectEditor = aspect;
     navigator->_photosEditor = photos;
+    navigator->_soundsEditor = sounds;
+    navigator->_premiere = premiere;
 }
 
 }  // namespace cvx::layouts

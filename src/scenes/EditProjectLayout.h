@@ -6,11 +6,17 @@
 // ".../AspectRatioEditor/Forward", "EditProject/PhotosEditor/Recording/TakePicture",
 // ".../PhotosEditor/StripPanel/Strip/Content/Cell N" (N counts cells made),
 // ".../Strip/Content/Dragger/Grip", ".../PhotosEditor/ClipboardPanel",
-// ".../PhotosEditor/TrashPanel", ".../PhotosEditor/TopBar/Speed" and so on.
+// ".../PhotosEditor/TrashPanel", ".../PhotosEditor/TopBar/Speed" and so on;
+// the sounds editor and the premiere name theirs in their own headers.
+#include <memory>
+
+#include "foundation/AnimationCurveHolder.h"
 #include "platform/engine/Scene.h"
 
 namespace cvx::layouts {
 
 void BuildEditProjectScene(Scene& scene);
+// The edge auto-scroll speed the scene's strips share.
+std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve();
 
 }  // namespace cvx::layouts

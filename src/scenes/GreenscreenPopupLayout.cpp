@@ -168,7 +168,7 @@ GreenscreenPopup* BuildGreenscreenPopup(GameObject& parent) {
     content->setSizeDelta({0, 0});
     auto* row = content->gameObject().AddComponent<HorizontalLayoutGroup>();
     row->setSpacing(24);
-    row->setPadding({static_cast<int32_t>(kRing + 4), static_cast<int32_t>(kRing + 4), 0, 0});
+    row->setPadding({static_cast<int32_t>(kRing), static_cast<int32_t>(kRing), 0, 0});
     row->setChildAlignment(TextAnchor::MiddleLeft);
     row->setChildControlWidth(true);
     row->setChildControlHeight(false);

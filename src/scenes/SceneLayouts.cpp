@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "scenes/EditProjectLayout.h"
+#include "scenes/ProjectsListLayout.h"
 #include "scenes/StartMenuLayout.h"
 #include "scenes/TutorialsLayout.h"
 #include "shell/SceneNames.h"
@@ -13,6 +14,8 @@ void RegisterScenes() {
     engine.RegisterScene(SceneNames::kStartMenu, BuildStartMenuScene);
     engine.RegisterScene(SceneNames::kEditProject, BuildEditProjectScene);
     engine.RegisterScene(SceneNames::kTutorials, BuildTutorialsScene);
+    engine.RegisterScene(SceneNames::kProjectsList, BuildProjectsListScene);
+    engine.RegisterTemplate(kProjectCellTemplate, BuildProjectCell);
 }
 
 }  // namespace cvx::layouts

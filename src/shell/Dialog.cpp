@@ -142,6 +142,8 @@ ImageButton* Dialog::MakeChoiceButton(const std::string& term, int index, Choice
     const UiTreeCopy copy = CopyUiTree(original, *parent);
     if (!copy.root) return nullptr;
     copy.root->SetActive(true);
+    // Named by its choice, so that scripts can tell the choices apart.
+    copy.root->setName("Choice " + term);
     Engine& engine = Engine::Instance();
     // The UI copy leaves the app's button out: put it on as the original is.
     engine.BeginBuild();

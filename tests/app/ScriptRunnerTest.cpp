@@ -14,6 +14,7 @@
 #include "platform/ui/BackKey.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UnusedKeys.h"
 #include "platform/ui/Text.h"
 #include "shell/Transition.h"
 #include "../platform/ui/UiFixture.h"
@@ -29,6 +30,8 @@ using test::UiTest;
 struct Screen {
     int backs = 0;
     BackKey::Id backListener = 0;
+    std::vector<std::string> keys;
+    UnusedKeys::Id keyListener = 0, releaseListener = 0;
 
     void Build() {
         Transition::instance().m_canvas->setEnabled(false);
@@ -45,8 +48,17 @@ struct Screen {
         UiTest::MakeImage(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
         BackKey::RemoveListener(backListener);  // a test may run several scripts
         backListener = BackKey::AddListener([this] { ++backs; });
+        UnusedKeys::RemoveListener(keyListener);
+        UnusedKeys::RemoveReleaseListener(releaseListener);
+        const auto record = [this](const KeyEventData& k) { keys.push_back((k.released ? "up " : "down ") + k.key); };
+        keyListener = UnusedKeys::AddListener(record);
+        releaseListener = UnusedKeys::AddReleaseListener(record);
     }
-    ~Screen() { BackKey::RemoveListener(backListener); }
+    ~Screen() {
+        BackKey::RemoveListener(backListener);
+        UnusedKeys::RemoveListener(keyListener);
+        UnusedKeys::RemoveReleaseListener(releaseListener);
+    }
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -73,6 +85,10 @@ TEST_F(ScriptRunnerTest, DrivesAScreenByPathPointAndKey) {
                   "tap 900,100\n"  // beside everything
                   "drag Canvas/Handle 700,400\n"
                   "key Escape\n"
+                  "keydown r\n"
+                  "frames 3\n"
+                  "keyup r\n"
+                  "key Return\n"
                   "dump Canvas/Label\n"
                   "quit\n"
                   "tap Canvas/Nothing\n"),  // never reached
@@ -84,6 +100,7 @@ TEST_F(ScriptRunnerTest, DrivesAScreenByPathPointAndKey) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "handle.BeginDrag"), journal.end());
     EXPECT_EQ(journal.back(), "handle.EndDrag");
     EXPECT_EQ(screen.backs, 1);
+    EXPECT_EQ(screen.keys, (std::vector<std::string>{"up Escape", "down R", "up R", "down Return", "up Return"}));
     EXPECT_EQ(out.str(),
               "{\"active\":true,\"interactable\":true,\"path\":\"Canvas/Label\",\"rect\":[100,370,300,50],"
               "\"text\":\"Hello\"}\n");

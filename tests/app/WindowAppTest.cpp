@@ -8,11 +8,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/ShellCommand.h"
 #include "common/TempDir.h"
+#include "model/Project.h"
 #include "platform/os/ChildProcess.h"
 
 extern char** environ;
@@ -90,6 +93,87 @@ TEST(WindowApp, RunsOnAnXDisplayAndQuitsCleanlyWhenAskedToClose) {
     ::waitpid(server, nullptr, 0);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(std::filesystem::exists(data / "appdata"));  // the quit path saved
+}
+
+// A private X display for one test, gone with it.
+struct Display {
+    int number = 0;
+    pid_t server = -1;
+    Display() {
+        number = 100 + static_cast<int>((::getpid() + 211) % 400);
+        server = Spawn({"Xvfb", ":" + std::to_string(number), "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {});
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int i = 0; i < 250 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ~Display() {
+        if (server > 0) ::kill(server, SIGTERM), ::waitpid(server, nullptr, 0);
+    }
+    // Runs xdotool against the app's window on this display.
+    bool Do(const std::string& commands) const {
+        return test::RunShellCommand("DISPLAY=:" + std::to_string(number) +
+                                     " xdotool search --sync --name Clayvoxen windowfocus --sync " + commands +
+                                     " >/dev/null 2>&1")
+                   .code == 0;
+    }
+};
+
+void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// The edit scene in a real window, driven by the keyboard where it can be:
+// the mouse opens a new film and goes on from the shape; then Space shoots,
+// the arrows select, Ctrl+D duplicates, Delete trashes, Return plays,
+// Escape leaves, and closing the window saves.
+TEST(WindowApp, TheEditSceneFollowsTheKeyboardInARealWindow) {
+    if (FindExecutable("Xvfb").empty() || FindExecutable("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    test::TempDir dir;
+    Display display;
+    ASSERT_GT(display.server, 0);
+    const std::filesystem::path data = dir / "data";
+    Child app{Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string(), "--camera", "synthetic"},
+                    {"DISPLAY=:" + std::to_string(display.number), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                     "ASAN_OPTIONS=detect_leaks=0"})};
+    ASSERT_GT(app.pid, 0);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(data / "analytics.jsonl") && app.WaitFor(0) == -1; ++i)
+        Pause(0.02);
+    Pause(1.5);
+    // Window points of the 1280x720 layout: "New film", the 16:9 shape, go on.
+    ASSERT_TRUE(display.Do("mousemove --window %1 293 407 click 1"));
+    Pause(3);
+    ASSERT_TRUE(display.Do("mousemove --window %1 550 623 click 1"));
+    Pause(1);
+    ASSERT_TRUE(display.Do("mousemove --window %1 1180 623 click 1"));
+    Pause(3);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(display.Do("key --window %1 space"));
+        Pause(1);
+    }
+    // A B C D: the last two selected and duplicated (A B C D C D), the
+    // selection moved back one (B C) and trashed: A D C D.
+    for (const char* keys : {"Left", "shift+Left", "ctrl+d", "Left", "Delete", "Return"}) {
+        ASSERT_TRUE(display.Do(std::string("key --window %1 ") + keys));
+        Pause(1.2);
+    }
+    Pause(2);
+    ASSERT_TRUE(display.Do("key --window %1 Escape"));
+    Pause(2);
+    ::kill(app.pid, SIGINT);
+    const int status = app.WaitFor(20);
+    if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);
+    EXPECT_EQ(status, 0);
+
+    std::vector<std::filesystem::path> projects;
+    for (const auto& e : std::filesystem::directory_iterator(data / "projects")) projects.push_back(e.path());
+    ASSERT_EQ(projects.size(), 1u);
+    const auto project = Project::LoadFromFile(projects[0]);
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->frameCount(), 4);
+    const auto frames = project->frames();
+    EXPECT_EQ(frames[1]->imageId(), frames[3]->imageId());
+    std::set<std::string> pictures;
+    for (const auto& f : frames) pictures.insert(f->imageId());
+    EXPECT_EQ(pictures.size(), 3u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "StripRig.h"
+#include "editing/CustomScrollBar.h"
 
 namespace cvx {
 namespace {
@@ -157,6 +158,38 @@ TEST_F(CustomScrollPanelTest, EmptyAndZeroSizedStripsNeverDivideByZero) {
     EXPECT_TRUE(std::isfinite(strip->relativeHorizontalDragPoint()));
     EXPECT_TRUE(std::isfinite(strip->scrollPosition()));
     EXPECT_TRUE(std::isfinite(strip->currentScrollPercentage()));
+    // A scroll bar whose track has no width keeps its last fraction.
+    RectTransform* track = MakeBox(canvas, "Track", {0, 500, 0, 20});
+    RectTransform* thumb = MakeBox(track, "Thumb", {0, 0, 20, 20});
+    track->gameObject().AddComponent<Image>();
+    auto* bar = track->gameObject().AddComponent<CustomScrollBar>();
+    bar->_scrollPanel = strip;
+    bar->_slide = track;
+    bar->_indicator = thumb;
+    PointerEventData press;
+    press.position = {0, 510};
+    bar->OnPointerDown(press);
+    bar->OnPointerUp(press);
+    Frame();
+    EXPECT_TRUE(std::isfinite(strip->scrollPosition()));
+    EXPECT_TRUE(std::isfinite(thumb->anchoredPosition().x));
+}
+
+TEST_F(CustomScrollPanelTest, TheScrollBarScrollsToWhereItIsPressed) {
+    Load(40);
+    RectTransform* track = MakeBox(canvas, "Track", {0, 500, 400, 20});
+    RectTransform* thumb = MakeBox(track, "Thumb", {0, 0, 20, 20});
+    track->gameObject().AddComponent<Image>();
+    auto* bar = track->gameObject().AddComponent<CustomScrollBar>();
+    bar->_scrollPanel = strip;
+    bar->_slide = track;
+    bar->_indicator = thumb;
+    events->InjectPointerDown({300, 510});
+    Frame();
+    events->InjectPointerUp({300, 510});
+    Frame();
+    EXPECT_NEAR(strip->currentScrollPercentage(), 0.75f, 1e-3);
+    EXPECT_NEAR(thumb->anchoredPosition().x, 300, 0.5f);
 }
 
 }  // namespace

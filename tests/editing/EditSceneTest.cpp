@@ -94,21 +94,22 @@ TEST_F(EditSceneTest, BackFromThePhotosEditorReturnsToTheShapeUntilTheFirstPhoto
     EXPECT_EQ(navigator->activeEditor(), photos);
 }
 
-TEST_F(EditSceneTest, GoingOnToTheSoundsReportsTheMissingEditorAndChangesNothing) {
+TEST_F(EditSceneTest, GoingOnToTheSoundsNeedsAPhotoAndSavesTheFilm) {
     Open(nullptr, EEditMode::AspectRatio);
     navigator->GoForward();
     Frames(2);
     photos->OnSoundClicked();
     EXPECT_TRUE(DialogShows(PhotosEditor::TAKE_SOME_PICTURES_FIRST));
+    EXPECT_EQ(navigator->activeEditor(), photos);
     Dialog::instance().Hide();
     Frames(30);
     Shoot(1);
     photos->OnSoundClicked();
-    EXPECT_TRUE(DialogShows(EditSceneNavigator::NOT_IN_THIS_BUILD));
-    EXPECT_EQ(navigator->activeEditor(), photos);
+    Frames(2);
+    EXPECT_EQ(navigator->activeEditor(), navigator->_soundsEditor.get());
     EXPECT_EQ(project()->frameCount(), 1);
-    // Nothing was saved on the way: the film is not in the list yet.
-    EXPECT_TRUE(AppData::instance().projects().empty());
+    // Saved on the way: the film is in the list now.
+    EXPECT_EQ(AppData::instance().projects().size(), 1u);
 }
 
 TEST_F(EditSceneTest, DuplicatingARunPutsTheCopiesAfterItAndKeepsTheSelection) {
@@ -234,6 +235,16 @@ TEST_F(EditSceneTest, TheBackKeySavesWhatWasDoneAsTheBackButtonDoes) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(Order(stored->frames()), "BCA");
     ASSERT_EQ(AppData::instance().projects().size(), 1u);
+}
+
+TEST_F(EditSceneTest, QuittingSavesTheFilmBeingEdited) {
+    NewFilmWithPhotos(2);
+    strip().Select(1, 1);
+    photos->DuplicateFrames();
+    engine().SendApplicationQuit();
+    const auto stored = Project::LoadFromFile(project()->runtimeProjectPath());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Order(stored->frames()), "ABB");
 }
 
 TEST_F(EditSceneTest, AProjectWithOnlyAClipboardOpensInNormalWithTheRunParked) {

@@ -267,6 +267,45 @@ TEST_F(GreenscreenPopupTest, PickingAColourGoesThroughTheEditorAndSwitchesTheGre
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(GreenscreenPopupTest, TheHelpButtonOpensTheHowToWindow) {
+    popup->Show(setup);
+    GameObject* intro = popup->gameObject().parent()->Find("GreenscreenIntro");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->activeSelf());
+    popup->_questionButton->onClick().Invoke();
+    EXPECT_TRUE(intro->activeSelf());
+    EXPECT_NE(intro->GetComponent<GreenscreenIntroUI>(), nullptr);
+}
+
+TEST_F(GreenscreenPopupTest, TheChosenCellIsScrolledIntoViewAndTheRowNeverPassesItsStart) {
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(project->AddCustomBackground(test::SolidPicture(40, 30, 9, 9, 9)));
+    provider->RefreshProjectSpecificBackgrounds(*project);
+    setup->ChangeBackground(std::string("blue"), false);  // the last cell before the import cell
+    popup->Show(setup);
+    for (int i = 0; i < 30; ++i) Frame();
+    RectTransform& content = *popup->_backgroundsContent;
+    RectTransform& viewport = *popup->_backgroundsScrollRect->viewport();
+    const auto screenX = [](RectTransform& rt) {
+        Vec2 c[4];
+        rt.GetWorldCorners(c);
+        return std::pair{c[0].x, c[2].x};
+    };
+    GreenscreenBgCell* blue = popup->cells().back();
+    ASSERT_EQ(blue->backgroundId(), "blue");
+    const auto [cellLeft, cellRight] = screenX(*RectTransform::Of(blue->gameObject()));
+    const auto [viewLeft, viewRight] = screenX(viewport);
+    EXPECT_LT(content.anchoredPosition().x, 0.0f);
+    EXPECT_GE(cellLeft, viewLeft);
+    EXPECT_LE(cellRight, viewRight - 9.0f);  // 10 units of margin, at scale 1
+    EXPECT_GE(cellRight, viewRight - 11.0f);
+
+    // Back to "off", the first cell: 10 units from the edge would be past
+    // the row's start (its padding is less), so it stops at the start.
+    popup->TurnOff();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(content.anchoredPosition().x, 0.0f);
+}
+
 TEST(GreenscreenColorPick, AveragesTheTwentyFivePixelsAroundTheTapClampedToThePicture) {
     // 8×4, top row first: the left half red, the right half blue; the
     // bottom row (screen y 0) green.

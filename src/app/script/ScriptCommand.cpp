@@ -107,9 +107,9 @@ ParseResult Parse(std::string_view script) {
             c.target2 = ParseTarget(args[1]);
             if (args.size() == 3 && (!Number(args[2], v) || v < 0 || v > 60)) return fail("drag needs seconds");
             c.seconds = args.size() == 3 ? v : 0;
-        } else if (verb == "key") {
-            c.kind = Kind::Key;
-            if (args.size() != 1) return fail("key needs one key name");
+        } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+            c.kind = verb == "key" ? Kind::Key : verb == "keydown" ? Kind::KeyDown : Kind::KeyUp;
+            if (args.size() != 1) return fail(std::string(verb) + " needs one key name");
             c.text = args[0];
         } else if (verb == "type") {
             c.kind = Kind::Type;

@@ -199,21 +199,28 @@ private:
                 Frame();
                 break;
             }
-            case Kind::Key: {
+            case Kind::Key:
+            case Kind::KeyDown:
+            case Kind::KeyUp: {
                 std::string name = c.text;
                 uint32_t mods = KeyModNone;
+                // Modifiers before the key, in any order: "Ctrl+D", "Shift+Right".
                 for (bool more = true; more;) {
                     more = false;
-                    for (const auto& [prefix, mod] : {std::pair{"Ctrl+", KeyModCtrl}, std::pair{"Shift+", KeyModShift}})
-                        if (name.rfind(prefix, 0) == 0 && name.size() > std::string_view(prefix).size()) {
+                    for (const auto& [prefix, mod] : {std::pair{"Ctrl+", KeyModCtrl}, std::pair{"Shift+", KeyModShift},
+                                                      std::pair{"Alt+", KeyModAlt}}) {
+                        const std::string p(prefix);
+                        if (name.size() > p.size() && name.rfind(p, 0) == 0) {
                             mods |= mod;
-                            name = name.substr(std::string_view(prefix).size());
+                            name = name.substr(p.size());
                             more = true;
                         }
+                    }
                 }
                 // Letters by their key names, as the window reports them.
                 if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-                Events().InjectKey(name, mods);
+                if (c.kind != Kind::KeyUp) Events().InjectKey(name, mods);
+                if (c.kind != Kind::KeyDown) Events().InjectKeyUp(name, mods);
                 Frame();
                 break;
             }

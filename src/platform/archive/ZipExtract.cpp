@@ -51,9 +51,14 @@ public:
             if (!entry.directory)
                 if (auto written = WriteFile(entry, path); !written) return written;
         }
-        // Directories last: their entries are final now.
-        for (const auto& directory : m_directories)
-            if (!SyncPath(directory)) return Fail(directory.string(), "cannot flush: " + SystemErrorText(errno));
+        // One flush of the file system for every file and directory written:
+        // as durable as a flush of each, without a disk round trip per file
+        // (an archive of a film holds hundreds).
+        const int fd = ::open(m_scratch.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+        const int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (!synced) return Fail(m_scratch.string(), "cannot flush: " + SystemErrorText(err));
         return {};
     }
 
@@ -95,7 +100,6 @@ private:
         ArchiveStatus status = Inflate(entry, file, fd);
         int closed = zip_fclose(file);
         if (status && closed != 0) status = Fail(entry, ZipErrorText(closed));
-        if (status && ::fsync(fd) != 0) status = Fail(entry, "cannot flush: " + SystemErrorText(errno));
         if (::close(fd) != 0 && status) status = Fail(entry, "cannot close: " + SystemErrorText(errno));
         return status;
     }

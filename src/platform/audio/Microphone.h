@@ -24,6 +24,10 @@ using DeviceName = std::optional<std::string>;
 // output first when needed: the output picks the driver.
 std::vector<std::string> devices();
 
+// The rate the device records at natively, in Hz; 0 when the driver does
+// not say (SDL's dummy and disk drivers take whatever rate they are given).
+int DeviceRate(const DeviceName& device);
+
 // Starts recording `lengthSeconds` seconds at `frequency` Hz into a new mono
 // clip named "microphone", all zero until samples arrive, and returns it.
 // Without `loop` the recording stops by itself when the clip is full; with

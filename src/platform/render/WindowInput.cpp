@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FileDrop.h"
 #include "platform/ui/Screen.h"
 
 namespace cvx {
@@ -120,8 +121,18 @@ bool WindowInput::Handle(const SDL_Event& e) {
             if (events)
                 events->InjectKey(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod), e.key.repeat != 0);
             break;
+        case SDL_KEYUP:
+            if (events) events->InjectKeyUp(SDL_GetKeyName(e.key.keysym.sym), Modifiers(e.key.keysym.mod));
+            break;
         case SDL_TEXTINPUT:
             if (events) events->InjectText(e.text.text);
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                FileDrop::Broadcast(path);
+            }
             break;
         default: break;
     }

@@ -63,6 +63,9 @@ void EventSystem::InjectScroll(Vec2 p, Vec2 delta, int id) {
 void EventSystem::InjectKey(std::string key, uint32_t modifiers, bool repeat) {
     m_queue.push_back({Input::Kind::Key, {}, {}, kMouseLeft, modifiers, std::move(key), repeat});
 }
+void EventSystem::InjectKeyUp(std::string key, uint32_t modifiers) {
+    m_queue.push_back({Input::Kind::KeyUp, {}, {}, kMouseLeft, modifiers, std::move(key)});
+}
 void EventSystem::InjectText(std::string text) {
     m_queue.push_back({Input::Kind::Text, {}, {}, kMouseLeft, 0, std::move(text)});
 }
@@ -204,6 +207,12 @@ void EventSystem::Dispatch(const Input& in) {
                 // Repeats included: a listener that must not repeat checks k.repeat.
                 UnusedKeys::Broadcast(k);
             }
+            break;
+        }
+        case Input::Kind::KeyUp: {
+            KeyEventData k{in.text, in.modifiers, {}, false};
+            k.released = true;
+            UnusedKeys::BroadcastRelease(k);
             break;
         }
         case Input::Kind::Text: {

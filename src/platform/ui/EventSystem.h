@@ -36,7 +36,9 @@
 // Keys go to the selected object's key handlers; Escape, unless a handler
 // used it, is the back key (BackKey.h). Key repeats of a held key reach the
 // handlers marked as repeats (text fields use them, buttons ignore them)
-// and are never the back key.
+// and are never the back key. Any other key
+// nobody used goes to the screens' shortcuts (UnusedKeys.h), and every
+// release to their release listeners.
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,7 @@ public:
     void InjectPointerLeave(int pointerId = kMouseLeft);
     void InjectScroll(Vec2 screenPosition, Vec2 delta, int pointerId = kMouseLeft);
     void InjectKey(std::string key, uint32_t modifiers = KeyModNone, bool repeat = false);
+    void InjectKeyUp(std::string key, uint32_t modifiers = KeyModNone);
     void InjectText(std::string text);
 
     float pixelDragThreshold() const { return m_pixelDragThreshold; }
@@ -96,7 +99,7 @@ protected:
 
 private:
     struct Input {
-        enum class Kind { Down, Move, Up, Leave, Scroll, Key, Text } kind;
+        enum class Kind { Down, Move, Up, Leave, Scroll, Key, KeyUp, Text } kind;
         Vec2 position;
         Vec2 delta;
         int pointerId = kMouseLeft;

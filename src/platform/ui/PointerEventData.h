@@ -64,6 +64,7 @@ struct KeyEventData {
     // buttons do not (one long press must not go back several screens).
     bool repeat = false;
     void Use() { used = true; }
+    bool released = false;  // the key went up (screen keys only)
 };
 
 }  // namespace cvx

@@ -77,7 +77,7 @@ bool MovieEncoder::createVideo(std::vector<std::filesystem::path> imagePaths,
         }
         const std::filesystem::path output = dir / ("movie-" + NewGuid() + ".mp4");
         std::string error;
-        if (!BuildMovie(request, output, m_cancel, &error, options)) {
+        if (!BuildMovie(request, output, m_cancel, &error, options, &m_picturesDone)) {
             if (m_cancel) Log::Info("MovieEncoder: movie cancelled");
             else Log::Error("MovieEncoder: movie failed: " + error);
             return {};

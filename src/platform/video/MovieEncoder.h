@@ -33,6 +33,8 @@ public:
 
     // True when no job runs: the last one finished, failed or there was none.
     bool isDone() const;
+    // Pictures of the running (or last) movie job encoded so far.
+    int picturesEncoded() const { return m_picturesDone.load(std::memory_order_relaxed); }
 
     // After a movie job, the finished movie in the cache directory; after a
     // gallery save, the saved item. Empty when the job failed (the reason is
@@ -64,6 +66,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_permissionGranted{true};
+    std::atomic<int> m_picturesDone{0};
     MovieJobOptions m_options;
     std::string m_resultPath;  // guarded by m_mutex
 };

@@ -50,7 +50,8 @@ bool WriteSoundUntil(SoundTrackReader& sound, MovieWriter& writer, int64_t until
 }
 
 bool Build(const MovieRequest& request, const std::filesystem::path& temp,
-           const std::atomic<bool>& cancel, std::string* error, const MovieJobOptions& options) {
+           const std::atomic<bool>& cancel, std::string* error, const MovieJobOptions& options,
+           std::atomic<int>* picturesDone) {
     if (request.imagePaths.empty()) {
         *error = "no pictures to make a movie of";
         return false;
@@ -91,6 +92,7 @@ bool Build(const MovieRequest& request, const std::filesystem::path& temp,
         // Sound follows the pictures closely so the file comes out interleaved.
         const int64_t until = (i + 1) * MovieWriter::kSoundRate / request.fps;
         if (!WriteSoundUntil(sound, writer, until, soundBuffer, &soundEnded, error)) return false;
+        if (picturesDone) picturesDone->store(static_cast<int>(i + 1), std::memory_order_relaxed);
     }
     if (!WriteSoundUntil(sound, writer, -1, soundBuffer, &soundEnded, error)) return false;
     return writer.Finish(error);
@@ -99,13 +101,15 @@ bool Build(const MovieRequest& request, const std::filesystem::path& temp,
 }  // namespace
 
 bool BuildMovie(const MovieRequest& request, const std::filesystem::path& output,
-                const std::atomic<bool>& cancel, std::string* error, const MovieJobOptions& options) {
+                const std::atomic<bool>& cancel, std::string* error, const MovieJobOptions& options,
+                std::atomic<int>* picturesDone) {
+    if (picturesDone) picturesDone->store(0, std::memory_order_relaxed);
     // Hidden, and unique so that a stale one never gets in the way.
     std::string tempName(1, '.');
     tempName.append(output.filename().string()).append("-").append(NewGuid()).append(".part");
     const std::filesystem::path temp = output.parent_path() / tempName;
     std::error_code ec;
-    bool ok = Build(request, temp, cancel, error, options);
+    bool ok = Build(request, temp, cancel, error, options, picturesDone);
     if (ok) {
         std::filesystem::rename(temp, output, ec);
         if (ec) {

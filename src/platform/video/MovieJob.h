@@ -24,9 +24,10 @@ struct MovieJobOptions {
 
 // Writes the movie to a temporary file in the directory of `output` and
 // renames it to `output` when complete. On failure or when `cancel` becomes
-// true, returns false with `error` and leaves nothing behind.
+// true, returns false with `error` and leaves nothing behind. `picturesDone`,
+// when given, counts the pictures encoded so far.
 bool BuildMovie(const MovieRequest& request, const std::filesystem::path& output,
                 const std::atomic<bool>& cancel, std::string* error,
-                const MovieJobOptions& options = {});
+                const MovieJobOptions& options = {}, std::atomic<int>* picturesDone = nullptr);
 
 }  // namespace cvx

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/ui/BackKey.h"
+#include "platform/ui/UnusedKeys.h"
 #include "platform/ui/Text.h"
 
 namespace cvx {
@@ -290,6 +291,40 @@ TEST_F(EventSystemTest, EscapeIsTheBackKeyUnlessTheSelectedObjectUsesIt) {
     Frame();
     EXPECT_EQ(backs, 2);
     EXPECT_EQ(BackKey::listenerCount(), 0u);
+}
+
+TEST_F(EventSystemTest, KeysNobodyUsedAndEveryReleaseReachTheScreen) {
+    std::vector<std::string> heard;
+    const auto record = [&](const KeyEventData& k) {
+        heard.push_back((k.released ? "up " : k.repeat ? "again " : "down ") + k.key);
+    };
+    const auto id = UnusedKeys::AddListener(record);
+    const auto release = UnusedKeys::AddReleaseListener(record);
+    int backs = 0;
+    const auto back = BackKey::AddListener([&] { ++backs; });
+    events->InjectKey("R");
+    events->InjectKey("R", KeyModNone, true);
+    events->InjectKeyUp("R");
+    events->InjectKey("Escape");  // the back key, not a screen key
+    Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"down R", "again R", "up R"}));
+    EXPECT_EQ(backs, 1);
+
+    // A selected object that uses a key keeps it from the screen, but not its release.
+    heard.clear();
+    auto* taker = MakeBox(canvas, "input", {0, 0, 10, 10})->gameObject().AddComponent<KeyTaker>();
+    taker->useEscape = true;  // uses every key
+    events->SetSelectedGameObject(&taker->gameObject());
+    events->InjectKey("R");
+    events->InjectKeyUp("R");
+    Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"up R"}));
+    Take();
+    UnusedKeys::RemoveListener(id);
+    UnusedKeys::RemoveReleaseListener(release);
+    BackKey::RemoveListener(back);
+    EXPECT_EQ(UnusedKeys::listenerCount(), 0u);
+    EXPECT_EQ(UnusedKeys::releaseListenerCount(), 0u);
 }
 
 TEST_F(EventSystemTest, BackKeyListenersMayComeAndGoDuringABroadcast) {
