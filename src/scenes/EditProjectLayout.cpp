@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 
 #include "editing/AspectRatioEditor.h"
 #include "editing/ClipboardPanel.h"
@@ -251,22 +250,10 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     soundLook.iconSize = 50;
     ImageButton* sound = ClayButton(top->gameObject(), "Sound", {130, 100}, "", soundLook);
     placeRound(sound, -80, {1, 0.5f});
-    // Undo and redo, dimmed while there is nothing to take back or do again;
-    // the toast under the bar names the step.
-    for (const auto& [name, icon, x] : {std::tuple{"Undo", "undo", 300.0f}, std::tuple{"Redo", "redo", 420.0f}}) {
-        ImageButton* b = RoundIconButton(top->gameObject(), name, 90, icon, kCard, kInk);
-        placeRound(b, x, {0.5f, 0.5f});
-        b->gameObject().AddComponent<CanvasGroup>();
-        (std::string(name) == "Undo" ? editor->_undoButton : editor->_redoButton) = b;
-    }
-    RectTransform* toastRt = Anchored(go, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -150}, {760, 72});
-    Card(*toastRt, kInk, 36, 0)->setRaycastTarget(false);
-    Label(*Fill(toastRt->gameObject(), "Text"), "", 30, kCard);
-    auto* toast = toastRt->gameObject().AddComponent<Toast>();
-    toast->m_text = toastRt->gameObject().FindPath("Text")->GetComponent<Text>();
-    toast->m_group = toastRt->gameObject().AddComponent<CanvasGroup>();
-    toastRt->gameObject().SetActive(false);
-    editor->_toast = toast;
+    const UndoControls undo = BuildUndoControls(go, top->gameObject(), 300);
+    editor->_undoButton = undo.undo;
+    editor->_redoButton = undo.redo;
+    editor->_toast = undo.toast;
 
     // Always at hand: the button that folds the top bar away.
     RectTransform* minimize = Anchored(go, "Minimize", {1, 1}, {0.5f, 0.5f}, {-60, -200}, {76, 76});
@@ -431,6 +418,27 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 }
 
 }  // namespace
+
+UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x) {
+    UndoControls controls;
+    for (ImageButton** slot : {&controls.undo, &controls.redo}) {
+        const bool undo = slot == &controls.undo;
+        ImageButton* b = RoundIconButton(topBar, undo ? "Undo" : "Redo", 90, undo ? "undo" : "redo", kCard, kInk);
+        RectTransform* r = RectTransform::Of(b->gameObject());
+        r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        r->setAnchoredPosition({undo ? x : x + 120, 0});
+        b->gameObject().AddComponent<CanvasGroup>();
+        *slot = b;
+    }
+    RectTransform* rt = Anchored(screen, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -150}, {760, 72});
+    Card(*rt, kInk, 36, 0)->setRaycastTarget(false);
+    Text* text = Label(*Fill(rt->gameObject(), "Text"), "", 30, kCard);
+    controls.toast = rt->gameObject().AddComponent<Toast>();
+    controls.toast->m_text = text;
+    controls.toast->m_group = rt->gameObject().AddComponent<CanvasGroup>();
+    rt->gameObject().SetActive(false);
+    return controls;
+}
 
 std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
     // Still in the middle, faster toward either edge and beyond it.
