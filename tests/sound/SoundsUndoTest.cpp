@@ -1,5 +1,5 @@
-// Undo and redo in the sounds editor: a recording and a move are steps of
-// the film's history; the sound file waits in the trash while a step can
+// Undo and redo in the sounds editor: a recording, a move and the title
+// typed in the premiere are steps of the film's history; the sound file waits in the trash while a step can
 // bring it back.
 #include <gtest/gtest.h>
 
@@ -67,6 +67,22 @@ TEST_F(SoundsUndoTest, ARecordingAndAMoveAreTakenBackAndDoneAgain) {
     EXPECT_EQ(project->GetFrame(5)->soundId(), sound);
     // (Last: a load settles the trash of the project it reads.)
     EXPECT_EQ(Stored()->GetFrame(5)->soundId(), sound);
+}
+
+// The title typed in the premiere is a step the sounds editor takes back.
+TEST_F(SoundsUndoTest, TheTitleIsTakenBackFromTheEditorBefore) {
+    Open(4, EEditMode::Sounds);
+    navigator->GoForward();
+    Frame();
+    premiere->SaveTitle("Snow day");
+    ASSERT_EQ(project->title(), "Snow day");
+    navigator->GoBack();
+    Frame();
+    sounds->UndoStep();
+    Frame();
+    EXPECT_NE(project->title(), "Snow day");
+    EXPECT_EQ(Toast(), "Title changed undone");
+    EXPECT_EQ(Stored()->title(), project->title());
 }
 
 }  // namespace
