@@ -1,12 +1,14 @@
-// The photos editor's undo and redo driven as a user drives them: five
-// photos, two deleted with Delete, undo, redo, undo; then the project on
-// disk, after a clean run and after a kill -9 at a random moment.
+// Undo and redo driven as a user drives them: five photos, two deleted
+// with Delete, undo, redo, undo, then a sound recorded, moved and undone
+// twice; the project on disk after a clean run and after a kill -9 at a
+// random moment.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,6 +20,7 @@
 
 #include "app/script/ScriptRunner.h"
 #include "common/TempDataDir.h"
+#include "common/ShellCommand.h"
 #include "common/TempDir.h"
 #include "model/AppSettings.h"
 #include "model/ClayvoxenRuntimeConfig.h"
@@ -128,6 +131,7 @@ TEST_F(UndoScriptTest, QuittingAfterTheRedoKeepsThreeAndDropsTheTwoForGood) {
 // The real app killed at a random moment of the walk: the restart finds
 // a project whose every named file is there and no trash.
 TEST_F(UndoScriptTest, AKillAtARandomStepLosesNothingSavedAndLeavesNoTrash) {
+    test::TempDataDir scope;  // the paths go back afterwards
     test::TempDir root;
     const fs::path script = root.path() / "walk.txt";
     std::ofstream(script) << kShootFive + kDeleteUndoRedo + kUndoAgain + "quit\n";
@@ -148,15 +152,49 @@ TEST_F(UndoScriptTest, AKillAtARandomStepLosesNothingSavedAndLeavesNoTrash) {
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        const fs::path saved = Paths::DataDir();
-        Paths::SetDataDirOverride(data);
+        Paths::SetDataDirOverride(data);  // the restart
         auto p = LoadTheProject(data);
         if (p) {
             EXPECT_LE(p->frameCount(), 5) << "kill " << k;
         }
-        Paths::SetDataDirOverride(saved);
         ASSERT_FALSE(HasFailure()) << "kill " << k;
     }
+}
+
+// The walk on into the sounds editor with a voice fed to the microphone
+// through SDL's disk audio driver: a sound recorded on frame 3, moved to
+// frame 4, and both steps undone. The film on disk has no sound left, and
+// once the app has quit no sound file either.
+TEST_F(UndoScriptTest, ASoundRecordedAndMovedIsUndoneTwiceAndLeavesNoFile) {
+    test::TempDataDir scope;  // the paths go back afterwards
+    test::TempDir root;
+    std::vector<float> voice(44100 * 6);
+    for (size_t i = 0; i < voice.size(); ++i)
+        voice[i] = static_cast<float>(0.5 * std::sin(static_cast<double>(i) / 44100 * 2 * M_PI * 330));
+    std::ofstream(root.path() / "voice.raw", std::ios::binary)
+        .write(reinterpret_cast<const char*>(voice.data()), static_cast<std::streamsize>(voice.size() * sizeof(float)));
+    const std::string cell = "\"EditProject/SoundsEditor/StripPanel/Strip/Content/Cell ";
+    std::ofstream(root.path() / "walk.txt")
+        << kShootFive + kDeleteUndoRedo + kUndoAgain + "tap EditProject/PhotosEditor/TopBar/Sound\nwait 1\n" + "tap " +
+               cell + "3\"\nwait 0.3\npress EditProject/SoundsEditor/Recording/Record\nwait 4.6\nrelease\nwait 0.5\n" +
+               "drag EditProject/SoundsEditor/StripPanel/Strip/Content/Handle/Grip " + cell + "4\" 0.5\nwait 0.5\n" +
+               "key Ctrl+Z\nwait 0.3\ndump EditProject/SoundsEditor/Toast/Text\n" +
+               "key Ctrl+Z\nwait 0.3\ndump EditProject/SoundsEditor/Toast/Text\nquit\n";
+    const fs::path data = root.path() / "data";
+    const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN='" + (root.path() / "voice.raw").string() +
+                                "' SDL_DISKAUDIOFILE='" + (root.path() / "out.raw").string() + "' '" CLAYVOXEN_BINARY
+                                "' --data-dir '" + data.string() + "' --camera synthetic --script '" +
+                                (root.path() / "walk.txt").string() + "' 2>/dev/null";
+    const test::CommandResult run = test::RunShellCommand(command);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("\"text\":\"Sound moved undone\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"text\":\"Sound recorded undone\""), std::string::npos) << run.out;
+    Paths::SetDataDirOverride(data);  // the restart
+    auto p = LoadTheProject(data);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->frameCount(), 5);
+    EXPECT_EQ(p->soundCount(), 0);
+    for (const auto& name : FilesIn(p->runtimeProjectPath())) EXPECT_FALSE(name.ends_with(".wav")) << name;
 }
 
 }  // namespace
