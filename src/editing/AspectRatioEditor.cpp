@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/EditSceneNavigator.h"
 #include "imaging/AspectRatios.h"
 #include "model/AppSettings.h"
 #include "platform/ui/Screen.h"
@@ -72,7 +73,13 @@ void AspectRatioEditor::UpdateCameraComposer() {
 }
 
 void AspectRatioEditor::OnRatioClicked(Int2 ratio) {
-    UpdateProjectFrameSizeFromRatio(ratio);
+    // A step of the film's history, which the photos editor can take back
+    // until the first photo.
+    EditHistory* history = _navigator && project() ? _navigator->history() : nullptr;
+    if (history)
+        history->Record({"STEP_RATIO", 0}, [&](Project&) { UpdateProjectFrameSizeFromRatio(ratio); });
+    else
+        UpdateProjectFrameSizeFromRatio(ratio);
     UpdateCameraComposer();
     StartCoroutine(VibrateContinueButtonCR());
 }

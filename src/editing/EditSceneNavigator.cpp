@@ -43,6 +43,15 @@ void EditSceneNavigator::Start() {
         if (auto* premiere = dynamic_cast<Premiere*>(_premiere.get()); premiere && IsActive(_premiere)) premiere->Play();
 }
 
+void EditSceneNavigator::OnDestroy() { m_history.reset(); }
+
+EditHistory* EditSceneNavigator::history() {
+    const auto& p = RuntimeSession::currentProject();
+    if (!p) return nullptr;
+    if (!m_history || m_history->project() != p) m_history = std::make_unique<EditHistory>(p);
+    return m_history.get();
+}
+
 EditScreen* EditSceneNavigator::activeEditor() const {
     for (const Ref<EditScreen>* e : {&_aspectEditor, &_photosEditor, &_soundsEditor, &_premiere})
         if (IsActive(*e)) return e->get();

@@ -5,7 +5,9 @@
 // scene flow when the user backs out of the first editor or goes on from
 // the last. An editor this build lacks is reported, and nothing changes.
 #include <cstdint>
+#include <memory>
 
+#include "editing/EditHistory.h"
 #include "editing/EditScreen.h"
 #include "model/EditMode.h"
 
@@ -31,9 +33,14 @@ public:
     // Whether going forward from the active editor reaches an editor of
     // this build (or leaves the scene from the last one).
     bool CanGoForward() const;
+    // The edit history of the session's project, shared by the editors;
+    // made on first use, dropped with the scene (the project closes) or
+    // when the session opens another project. None without a project.
+    EditHistory* history();
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
 private:
@@ -41,6 +48,8 @@ private:
     static void Switch(const Ref<EditScreen>& from, const Ref<EditScreen>& to);
     static void SetOn(const Ref<EditScreen>& editor, bool on);
     static void ReportMissingEditor();
+
+    std::unique_ptr<EditHistory> m_history;
 };
 
 }  // namespace cvx

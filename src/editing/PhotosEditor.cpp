@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/EditSceneNavigator.h"
+#include "editing/EditStepNotice.h"
 #include "imaging/AspectRatios.h"
 #include "imaging/GreenscreenRekeying.h"
 #include "imaging/OnionSkin.h"
@@ -57,6 +58,8 @@ void PhotosEditor::Awake() {
     click(m_soundButton, &PhotosEditor::OnSoundClicked);
     click(m_speedButton, &PhotosEditor::OnSpeedClicked);
     click(_duplicateButton, &PhotosEditor::DuplicateFrames);
+    click(_undoButton, &PhotosEditor::UndoStep);
+    click(_redoButton, &PhotosEditor::RedoStep);
     if (_scrollPanel) {
         _scrollPanel->onModeChanged.Subscribe(Bound(this, &PhotosEditor::OnScrollPanelModeChanged));
         _scrollPanel->onDraggerDroppedAtIndex.Subscribe(Bound(this, &PhotosEditor::OnDraggerDroppedAtIndex));
@@ -89,6 +92,14 @@ void PhotosEditor::OnEnable() {
     if (hint) stats.GreenscreenHintShown();
     if (m_playButton) m_playButton->setInteractable(!p->isEmpty());
     if (_duplicateButton) _duplicateButton->setInteractable(false);
+    if (_toast) _toast->gameObject().SetActive(false);
+    if (EditHistory* h = history()) {
+        Ref<PhotosEditor> editor = this;
+        h->onChanged = [editor] {
+            if (editor) editor->UpdateUndoButtons();
+        };
+    }
+    UpdateUndoButtons();
     Ref<PhotosEditor> self = this;
     _keyListener = UnusedKeys::AddListener([self](const KeyEventData& k) {
         if (self) self->OnKey(k);
@@ -97,6 +108,7 @@ void PhotosEditor::OnEnable() {
 }
 
 void PhotosEditor::OnDisable() {
+    if (EditHistory* h = history()) h->onChanged = nullptr;
     UnusedKeys::RemoveListener(_keyListener);
     _keyListener = 0;
     if (m_cameraComposer) m_cameraComposer->Deactivate();
@@ -147,9 +159,66 @@ std::vector<Ref<CustomScrollCell>> PhotosEditor::CreateCells(const std::vector<s
 FrameEditResult PhotosEditor::EditFrames(const FrameEdit& edit) {
     const auto& p = project();
     if (!p) return {};
-    FrameEditResult result = ApplyFrameEdit(*p, edit);
+    FrameEditResult result;
+    const auto apply = [&](Project& project) { result = ApplyFrameEdit(project, edit); };
+    if (EditHistory* h = history())
+        h->Record(StepNameOf(edit, *p), apply);
+    else
+        apply(*p);
     OnFramesChanged(CameraFrame::invalid());
     return result;
+}
+
+EditHistory* PhotosEditor::history() const { return _navigator ? _navigator->history() : nullptr; }
+
+void PhotosEditor::UpdateUndoButtons() {
+    EditHistory* h = history();
+    for (const auto& [button, on] : {std::pair{_undoButton.get(), h && h->canUndo()},
+                                     std::pair{_redoButton.get(), h && h->canRedo()}}) {
+        if (!button) continue;
+        button->setInteractable(on);
+        if (auto* group = button->gameObject().GetComponent<CanvasGroup>()) group->setAlpha(on ? 1.0f : 0.35f);
+    }
+}
+
+bool PhotosEditor::CanStepNow() const {
+    if (m_player && m_player->isPlaying()) return false;
+    if (_rekeying.running()) return false;
+    if (_scrollPanel && _scrollPanel->mode() == ECustomScrollPanelState::DraggingSelection) return false;
+    return history() != nullptr;
+}
+
+void PhotosEditor::UndoStep() {
+    if (!CanStepNow()) return;
+    const Int2 size = project()->desiredCameraFrameSize();
+    AfterStep(history()->Undo(), true, size);
+}
+
+void PhotosEditor::RedoStep() {
+    if (!CanStepNow()) return;
+    const Int2 size = project()->desiredCameraFrameSize();
+    AfterStep(history()->Redo(), false, size);
+}
+
+// The strip and the clipboard are rebuilt from the project as it is now;
+// the selection goes, since the frames it held may have moved.
+void PhotosEditor::AfterStep(const std::optional<EditStepName>& step, bool undone, Int2 cameraSizeBefore) {
+    UpdateUndoButtons();
+    if (!step) return;
+    const auto& p = project();
+    // A picture shape taken back before the first photo: the camera follows.
+    if (m_cameraComposer && p->desiredCameraFrameSize() != cameraSizeBefore)
+        m_cameraComposer->StartCamera(p->desiredCameraFrameSize());
+    if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
+    if (_scrollPanel) _scrollPanel->ReloadCompletely(CreateCells(p->frames()));
+    if (_clipboardPanel) {
+        _clipboardPanel->Initialize(CreateCells(p->clipboard()));
+        _clipboardPanel->HideIfEmpty(true);
+    }
+    if (_scrollPanel && _scrollPanel->cellCount() > 0) _scrollPanel->ScrollToCell(_scrollPanel->cellCount() - 1, false);
+    OnFramesChanged(CameraFrame::invalid());
+    if (_scrollPanel) _scrollPanel->RefreshLayout(false);
+    if (_toast) _toast->Show(undone ? UndoneNotice(*step) : RedoneNotice(*step));
 }
 
 void PhotosEditor::OnFramesChanged(const CameraFrame& cameraFrame) {
@@ -197,10 +266,18 @@ void PhotosEditor::OnTakePictureClicked() {
         Log::Warning("Got null image from camera, ignoring!");
         return;
     }
-    auto frame = p->InsertNewFrame(cameraFrame, p->frameCount());
+    std::shared_ptr<Frame> frame;
+    const auto shoot = [&](Project& project) {
+        frame = project.InsertNewFrame(cameraFrame, project.frameCount());
+        if (!frame) return;
+        frame->setBackgroundId(_greenscreenSetupNewFrame->backgroundId());
+        frame->GenerateAndSaveThumbnail(cameraFrame.compositeOrColor());
+    };
+    if (EditHistory* h = history())
+        h->Record({"STEP_PHOTO", 0}, shoot);
+    else
+        shoot(*p);
     if (!frame) return;
-    frame->setBackgroundId(_greenscreenSetupNewFrame->backgroundId());
-    frame->GenerateAndSaveThumbnail(cameraFrame.compositeOrColor());
     if (_scrollPanel) {
         _scrollPanel->AddCell(CreateCell(frame));
         _scrollPanel->ScrollToCell(_scrollPanel->cellCount() - 1, true);
@@ -379,6 +456,7 @@ void PhotosEditor::OnSpeedClicked() {
     Ref<PhotosEditor> self = this;
     m_speedSettingDialog->Show(p, [self](int /*fps*/) {
         if (!self) return;
+        if (EditHistory* h = self->history()) h->RecordChange({"STEP_SPEED", 0});
         if (const auto& project = self->project()) project->RebuildSoundCache();
         if (self->_scrollPanel) self->_scrollPanel->RefreshLayout(false);
     });
@@ -526,6 +604,13 @@ void PhotosEditor::OnKey(const KeyEventData& k) {
         TrashSelection();
     } else if (ctrl && (k.key == "D" || k.key == "d")) {
         DuplicateFrames();
+    } else if (ctrl && (k.key == "Z" || k.key == "z")) {
+        if (shift)
+            RedoStep();
+        else
+            UndoStep();
+    } else if (ctrl && (k.key == "Y" || k.key == "y")) {
+        RedoStep();
     } else if (k.key == KeyNames::Left || k.key == KeyNames::Right) {
         MoveSelection(k.key == KeyNames::Left ? -1 : 1, shift);
     }

@@ -12,7 +12,8 @@
 //
 // Keys: Space takes a picture, Return plays or stops, Delete sends the
 // selection to the trash, Ctrl+D duplicates it, Left and Right move it by
-// one frame (with Shift they grow it), Escape goes back (and saves).
+// one frame (with Shift they grow it), Escape goes back (and saves),
+// Ctrl+Z undoes the last step, Ctrl+Shift+Z and Ctrl+Y do it again.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "editing/ClipboardPanel.h"
+#include "editing/EditHistory.h"
 #include "editing/EditScreen.h"
 #include "editing/FrameEdit.h"
 #include "editing/PhotoCell.h"
@@ -36,6 +38,7 @@
 #include "ui/DroppableUI.h"
 #include "ui/HideablePanel.h"
 #include "ui/ImageButton.h"
+#include "ui/Toast.h"
 #include "ui/ToggleImageButton.h"
 
 namespace cvx {
@@ -69,11 +72,19 @@ public:
     std::function<PhotoCell*(GameObject& parent)> _cellTemplate;
     Ref<ClipboardPanel> _clipboardPanel;
     Ref<ImageButton> _duplicateButton;
+    Ref<ImageButton> _undoButton, _redoButton;
+    Ref<Toast> _toast;
     std::vector<ViewModeToPanels> _viewModes;
 
     // The one way a strip edit reaches the project; the frames changed
     // afterwards (with an empty camera frame).
     FrameEditResult EditFrames(const FrameEdit& edit);
+
+    // Take back the last step, or do the last one taken back again, and
+    // name it in the toast; nothing while a film plays, a run is dragged
+    // or backgrounds change.
+    void UndoStep();
+    void RedoStep();
 
     void OnTakePictureClicked();
     void OnPlayClicked();
@@ -134,6 +145,10 @@ private:
     void OnKey(const KeyEventData& key);
     void MoveSelection(int step, bool grow);
     void SaveProject();
+    EditHistory* history() const;
+    bool CanStepNow() const;
+    void AfterStep(const std::optional<EditStepName>& step, bool undone, Int2 cameraSizeBefore);
+    void UpdateUndoButtons();
 
     EViewMode _viewMode = EViewMode::Normal;
     int _onionSkinDepth = 1;

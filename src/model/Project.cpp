@@ -1,6 +1,7 @@
 #include "model/Project.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -474,10 +475,107 @@ bool Project::SaveInfo() {
     m_writtenSinceSave.clear();
     RememberSavedState(true);
     if (!m_trashedSinceSave.empty()) {
-        trash().Empty();
+        if (!m_keepsTrash) trash().Empty();
         m_trashedSinceSave.clear();
     }
     return true;
+}
+
+Project::EditState Project::CaptureEditState() const {
+    EditState s;
+    auto capture = [](const std::vector<FramePtr>& from, std::vector<EditState::FrameState>& into) {
+        into.reserve(from.size());
+        for (const auto& f : from) into.push_back({f, f->m_soundId, f->m_soundDuration, f->m_backgroundId});
+    };
+    capture(m_frames, s.frames);
+    capture(m_clipboard, s.clipboard);
+    s.fps = m_fps;
+    s.title = m_title;
+    s.desiredAspectRatio = m_desiredAspectRatio;
+    s.desiredCameraFrameSize = m_desiredCameraFrameSize;
+    return s;
+}
+
+bool Project::RestoreEditState(const EditState& state) {
+    // The files of a state by the ids that name them: a picture's three
+    // files go and come with its image id.
+    auto idsOf = [](const std::vector<EditState::FrameState>& a, const std::vector<EditState::FrameState>& b) {
+        std::unordered_set<std::string> images, sounds;
+        for (const auto* list : {&a, &b})
+            for (const auto& f : *list) {
+                images.insert(f.frame->m_imageId);
+                if (f.soundId && !f.soundId->empty()) sounds.insert(*f.soundId);
+            }
+        return std::pair{std::move(images), std::move(sounds)};
+    };
+    const EditState now = CaptureEditState();
+    if (!m_saved.onDisk && m_frames.empty() && m_clipboard.empty() && state.frames.empty() && state.clipboard.empty()) {
+        // A new film with nothing in it yet stays off the disk until it has.
+        m_fps = state.fps;
+        m_title = state.title;
+        m_desiredAspectRatio = state.desiredAspectRatio;
+        m_desiredCameraFrameSize = state.desiredCameraFrameSize;
+        UpdateLastEditedTime();
+        return true;
+    }
+    const auto [nowImages, nowSounds] = idsOf(now.frames, now.clipboard);
+    const auto [thenImages, thenSounds] = idsOf(state.frames, state.clipboard);
+    auto filesOf = [](const std::string& imageId) {
+        return std::array{imageId, imageId + Frame::COMPOSITE_SUFFIX, imageId + Frame::THUMB_SUFFIX};
+    };
+
+    // Back first, so that the description never names a file in the trash.
+    const ProjectTrash projectTrash = trash();
+    std::vector<std::string> restored;
+    // One listing of the trash spares a rename for each file a picture
+    // never had (most have no composite).
+    std::optional<std::unordered_set<std::string>> inTrash;
+    auto bringBack = [&](const std::string& name) {
+        if (!inTrash) {
+            const auto names = projectTrash.Names();
+            inTrash.emplace(names.begin(), names.end());
+        }
+        if (inTrash->count(name) && projectTrash.Restore(name)) restored.push_back(name);
+    };
+    for (const auto& id : thenImages)
+        if (!nowImages.count(id))
+            for (const auto& name : filesOf(id)) bringBack(name);
+    for (const auto& id : thenSounds)
+        if (!nowSounds.count(id)) bringBack(id);
+    for (const auto& id : nowImages)
+        if (!thenImages.count(id))
+            for (const auto& name : filesOf(id)) Trash(name);
+    for (const auto& id : nowSounds)
+        if (!thenSounds.count(id)) Trash(id);
+
+    auto apply = [&](const EditState& s) {
+        auto put = [](const std::vector<EditState::FrameState>& from, std::vector<FramePtr>& into) {
+            into.clear();
+            into.reserve(from.size());
+            for (const auto& f : from) {
+                f.frame->m_soundId = f.soundId;
+                f.frame->m_soundDuration = f.soundDuration;
+                f.frame->m_backgroundId = f.backgroundId;
+                into.push_back(f.frame);
+            }
+        };
+        put(s.frames, m_frames);
+        put(s.clipboard, m_clipboard);
+        m_hasClipboardList = true;
+        m_fps = s.fps;
+        m_title = s.title;
+        m_desiredAspectRatio = s.desiredAspectRatio;
+        m_desiredCameraFrameSize = s.desiredCameraFrameSize;
+    };
+    apply(state);
+    AssignFramesToThisProject();
+    UpdateLastEditedTime();
+    if (SaveInfo()) return true;
+    // The failed save took back what this trashed and the memory of the
+    // last save; the present state may hold changes never saved.
+    apply(now);
+    for (const auto& name : restored) projectTrash.Put(name);
+    return false;
 }
 
 void Project::MigrateInNeeded() {

@@ -133,6 +133,35 @@ public:
     // Whether the description names a file of this name (a picture, its
     // composite or thumbnail, a sound, a background or its thumbnail).
     bool NamesFile(const std::string& name) const;
+    // What the user's edits change, to put a project back as it was: the
+    // strip and the clipboard (each frame with its sound and background),
+    // the speed, the title, the aspect ratio and the camera size.
+    struct EditState {
+        struct FrameState {
+            FramePtr frame;
+            std::optional<std::string> soundId;
+            float soundDuration = 0;
+            std::optional<std::string> backgroundId;
+            friend bool operator==(const FrameState&, const FrameState&) = default;
+        };
+        std::vector<FrameState> frames, clipboard;
+        int32_t fps = 0;
+        std::optional<std::string> title;
+        Int2 desiredAspectRatio, desiredCameraFrameSize;
+        friend bool operator==(const EditState&, const EditState&) = default;
+    };
+    EditState CaptureEditState() const;
+    // Puts the project back to `state` and saves: the files it names come
+    // back from the trash, the files only the present state names go there.
+    // False (`lastError()` says why) when the save failed; then nothing
+    // changed, in memory or on disk. A new project that never reached the
+    // disk and has no frames either way is not saved.
+    bool RestoreEditState(const EditState& state);
+    // While an edit history can bring removed files back, saves leave them
+    // in the trash; the history removes each one (ProjectTrash::Remove)
+    // once no step names it, and empties the trash when it is dropped.
+    void setKeepsTrash(bool keep) { m_keepsTrash = keep; }
+    bool keepsTrash() const { return m_keepsTrash; }
     // Reads a project directory; none when "project.json" is missing or unreadable.
     static std::shared_ptr<Project> LoadFromFile(const std::filesystem::path& projDir);
     void MigrateInNeeded();
@@ -210,6 +239,7 @@ private:
     std::vector<std::string> m_trashedSinceSave;
     std::vector<std::string> m_writtenSinceSave;
     std::string m_lastError;
+    bool m_keepsTrash = false;
 };
 
 // The stored last-edited form: ticks since 0001-01-01 UTC plus 2^62.

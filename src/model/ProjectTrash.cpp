@@ -67,6 +67,13 @@ bool ProjectTrash::Restore(const std::string& name) const {
     return false;
 }
 
+bool ProjectTrash::Remove(const std::string& name) const {
+    std::error_code ec;
+    const bool removed = fs::remove(folder() / name, ec);
+    if (ec) Log::Error("Cannot remove " + name + " from the trash of " + m_projectDir.string() + ": " + ec.message());
+    return removed;
+}
+
 std::vector<std::string> ProjectTrash::Names() const {
     std::vector<std::string> names;
     std::error_code ec;

@@ -27,6 +27,8 @@ public:
     // Moves a trashed file back into the project, unless the project has
     // one of that name again. True when it is back.
     bool Restore(const std::string& name) const;
+    // Deletes the trashed file `name` for good; true when it was there.
+    bool Remove(const std::string& name) const;
     // The names in the trash, in no order.
     std::vector<std::string> Names() const;
     bool IsEmpty() const { return Names().empty(); }

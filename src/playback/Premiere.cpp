@@ -1,5 +1,6 @@
 #include "playback/Premiere.h"
 
+#include "editing/EditSceneNavigator.h"
 #include "model/AnalyticsEvents.h"
 #include "model/AnalyticsManager.h"
 #include "model/AppData.h"
@@ -113,7 +114,12 @@ void Premiere::SaveTitle(const std::string& text) {
     const std::shared_ptr<Project>& p = project();
     if (!p) return;
     const int limit = m_inputField ? m_inputField->characterLimit() : 0;
-    p->setTitle(CleanTitle(text, limit));
+    const auto title = CleanTitle(text, limit);
+    // A step of the film's history, taken back from the editors before.
+    if (EditHistory* history = _navigator ? _navigator->history() : nullptr)
+        history->Record({"STEP_TITLE", 0}, [&](Project& project) { project.setTitle(title); });
+    else
+        p->setTitle(title);
     AppData::instance().SaveProject(p);
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/SpeedSettingDialogLayout.h"
 #include "ui/DroppableUI.h"
 #include "ui/HideablePanel.h"
+#include "ui/Toast.h"
 #include "ui/ToggleImageButton.h"
 
 namespace cvx::layouts {
@@ -251,6 +252,10 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     soundLook.iconSize = 50;
     ImageButton* sound = ClayButton(top->gameObject(), "Sound", {130, 100}, "", soundLook);
     placeRound(sound, -80, {1, 0.5f});
+    const UndoControls undo = BuildUndoControls(go, top->gameObject(), 300);
+    editor->_undoButton = undo.undo;
+    editor->_redoButton = undo.redo;
+    editor->_toast = undo.toast;
 
     // Always at hand: the button that folds the top bar away.
     RectTransform* minimize = Anchored(go, "Minimize", {1, 1}, {0.5f, 0.5f}, {-60, -200}, {76, 76});
@@ -416,6 +421,27 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 }
 
 }  // namespace
+
+UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x) {
+    UndoControls controls;
+    for (ImageButton** slot : {&controls.undo, &controls.redo}) {
+        const bool undo = slot == &controls.undo;
+        ImageButton* b = RoundIconButton(topBar, undo ? "Undo" : "Redo", 90, undo ? "undo" : "redo", kCard, kInk);
+        RectTransform* r = RectTransform::Of(b->gameObject());
+        r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        r->setAnchoredPosition({undo ? x : x + 120, 0});
+        b->gameObject().AddComponent<CanvasGroup>();
+        *slot = b;
+    }
+    RectTransform* rt = Anchored(screen, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -150}, {760, 72});
+    Card(*rt, kInk, 36, 0)->setRaycastTarget(false);
+    Text* text = Label(*Fill(rt->gameObject(), "Text"), "", 30, kCard);
+    controls.toast = rt->gameObject().AddComponent<Toast>();
+    controls.toast->m_text = text;
+    controls.toast->m_group = rt->gameObject().AddComponent<CanvasGroup>();
+    rt->gameObject().SetActive(false);
+    return controls;
+}
 
 std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve() {
     // Still in the middle, faster toward either edge and beyond it.

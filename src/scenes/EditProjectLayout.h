@@ -12,11 +12,23 @@
 
 #include "foundation/AnimationCurveHolder.h"
 #include "platform/engine/Scene.h"
+#include "ui/ImageButton.h"
+#include "ui/Toast.h"
 
 namespace cvx::layouts {
 
 void BuildEditProjectScene(Scene& scene);
 // The edge auto-scroll speed the scene's strips share.
 std::shared_ptr<const AnimationCurveHolder> EdgeScrollCurve();
+
+// Undo and redo on an editor's top bar ("TopBar/Undo", "TopBar/Redo", the
+// undo centred `x` from the bar's middle), dimmed through their own opacity
+// group, and the toast under the bar ("Toast/Text") that names the step.
+struct UndoControls {
+    ImageButton* undo = nullptr;
+    ImageButton* redo = nullptr;
+    Toast* toast = nullptr;
+};
+UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x);
 
 }  // namespace cvx::layouts

@@ -209,6 +209,10 @@ SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, Edit
     finishLook.iconSize = 50;
     ImageButton* finish = ClayButton(top->gameObject(), "Finish", {130, 100}, "", finishLook);
     place(finish, -80, {1, 0.5f});
+    const UndoControls undo = BuildUndoControls(go, top->gameObject(), 240);
+    editor->m_undoButton = undo.undo;
+    editor->m_redoButton = undo.redo;
+    editor->m_toast = undo.toast;
 
     // Record, its meter and play on the right, faded while a sound is dragged.
     RectTransform* recording = Anchored(go, "Recording", {1, 0.5f}, {0.5f, 0.5f}, {-70, 60}, {120, 420});

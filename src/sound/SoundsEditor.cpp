@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editing/EditSceneNavigator.h"
+#include "editing/EditStepNotice.h"
 #include "foundation/QLog.h"
 #include "model/AnalyticsEvents.h"
 #include "model/AnalyticsManager.h"
@@ -35,6 +37,8 @@ void SoundsEditor::Bind() {
     if (m_backButton) m_backButton->onClick().Add(on(&SoundsEditor::OnBackClicked));
     if (m_finishedButton) m_finishedButton->onClick().Add(on(&SoundsEditor::OnFinishedClicked));
     if (m_speedButton) m_speedButton->onClick().Add(on(&SoundsEditor::OnSpeedClicked));
+    if (m_undoButton) m_undoButton->onClick().Add(on(&SoundsEditor::UndoStep));
+    if (m_redoButton) m_redoButton->onClick().Add(on(&SoundsEditor::RedoStep));
     if (m_scrollPanel) {
         m_scrollPanel->onSelectedFrameChanged.Subscribe([self](int i) {
             if (self) self->OnFrameSelected(i);
@@ -69,9 +73,16 @@ void SoundsEditor::OnEnable() {
     UnusedKeys::RemoveReleaseListener(m_releaseListener);
     m_keyListener = UnusedKeys::AddListener(onKey);
     m_releaseListener = UnusedKeys::AddReleaseListener(onKey);
+    if (m_toast) m_toast->gameObject().SetActive(false);
+    if (EditHistory* h = history())
+        h->onChanged = [self] {
+            if (self) self->UpdateUndoButtons();
+        };
+    UpdateUndoButtons();
 }
 
 void SoundsEditor::OnDisable() {
+    if (EditHistory* h = history()) h->onChanged = nullptr;
     UnusedKeys::RemoveListener(m_keyListener);
     UnusedKeys::RemoveReleaseListener(m_releaseListener);
     m_keyListener = m_releaseListener = 0;
@@ -221,7 +232,8 @@ void SoundsEditor::OnRecordingDone(AudioClip c) {
         return;
     }
     if (!p || !p->GetFrame(frameIndexAtRecordingStart)) return;
-    p->SetSoundToFrame(frameIndexAtRecordingStart, c);
+    const int at = frameIndexAtRecordingStart;
+    RecordStep("STEP_SOUND_RECORDED", [&](Project& project) { project.SetSoundToFrame(at, c); });
     if (!m_scrollPanel) return;
     m_scrollPanel->ReloadCellsSoundIndicators();
     m_scrollPanel->setSelectedFrameIndex(frameIndexAtRecordingStart);
@@ -271,7 +283,7 @@ void SoundsEditor::OnDraggerDroppedAtIndex(MultiselectDragger* dragger, int dest
         Dialog::instance().ShowOkMessage("ERROR", std::string(OVERWRITE_MESSAGE));
         return;
     }
-    p->MoveSound(from, destinationIndex);
+    RecordStep("STEP_SOUND_MOVED", [&](Project& project) { project.MoveSound(from, destinationIndex); });
     Q::I("Sound moved");
     OnFramesChanged();
 }
@@ -292,8 +304,52 @@ void SoundsEditor::OnFramesDroppedToTrash(GameObject* draggable) {
 void SoundsEditor::DeleteSoundFromFrame(int index) {
     const std::shared_ptr<Project>& p = project();
     if (!p || !p->GetFrame(index)) return;
-    p->DeleteSound(index, true);
+    RecordStep("STEP_SOUND_DELETED", [&](Project& project) { project.DeleteSound(index, true); });
     RefreshTimeline();
+}
+
+EditHistory* SoundsEditor::history() const { return _navigator ? _navigator->history() : nullptr; }
+
+void SoundsEditor::RecordStep(const char* term, const std::function<void(Project&)>& edit) {
+    if (EditHistory* h = history())
+        h->Record({term, 0}, edit);
+    else if (project())
+        edit(*project());
+}
+
+void SoundsEditor::UpdateUndoButtons() {
+    EditHistory* h = history();
+    for (const auto& [button, on] : {std::pair{m_undoButton.get(), h && h->canUndo()},
+                                     std::pair{m_redoButton.get(), h && h->canRedo()}}) {
+        if (!button) continue;
+        button->setInteractable(on);
+        if (auto* group = button->gameObject().GetComponent<CanvasGroup>()) group->setAlpha(on ? 1.0f : 0.35f);
+    }
+}
+
+void SoundsEditor::UndoStep() {
+    if (m_recordHeld || (m_player && m_player->isPlaying()) || !history()) return;
+    AfterStep(history()->Undo(), true);
+}
+
+void SoundsEditor::RedoStep() {
+    if (m_recordHeld || (m_player && m_player->isPlaying()) || !history()) return;
+    AfterStep(history()->Redo(), false);
+}
+
+// A step may have changed the frames as well as their sounds: the strip is
+// rebuilt, keeping the selected frame where it still exists.
+void SoundsEditor::AfterStep(const std::optional<EditStepName>& step, bool undone) {
+    UpdateUndoButtons();
+    if (!step) return;
+    const int selected = selectedFrameIndex();
+    LoadProject(project());
+    if (m_scrollPanel && project() && selected > 0 && selected < project()->frameCount()) {
+        m_scrollPanel->setSelectedFrameIndex(selected);
+        OnFrameSelected(selected);
+    }
+    if (m_scrollPanel) m_scrollPanel->UpdateDraggerState();
+    if (m_toast) m_toast->Show(undone ? UndoneNotice(*step) : RedoneNotice(*step));
 }
 
 void SoundsEditor::RefreshTimeline() {
@@ -378,6 +434,14 @@ void SoundsEditor::OnScreenKey(const KeyEventData& k) {
         return;
     }
     if (k.released || k.repeat || Dialog::instance().isVisible() || m_recordHeld) return;
+    const bool ctrl = (k.modifiers & KeyModCtrl) != 0;
+    if (ctrl && (k.key == "Z" || k.key == "Y")) {
+        if (k.key == "Y" || (k.modifiers & KeyModShift) != 0)
+            RedoStep();
+        else
+            UndoStep();
+        return;
+    }
     if (k.key == "Return" || k.key == "Keypad Enter") {
         if (m_player && m_player->isPlaying())
             OnStopClicked();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "editing/EditHistory.h"
 #include "editing/EditScreen.h"
 #include "editing/ECustomScrollPanelState.h"
 #include "editing/MultiselectDragger.h"
@@ -35,6 +36,7 @@
 #include "ui/ImageButton.h"
 #include "ui/LevelMeter.h"
 #include "ui/PointerDownUpImageButton.h"
+#include "ui/Toast.h"
 
 namespace cvx {
 
@@ -61,6 +63,8 @@ public:
     std::vector<Ref<HideablePanel>> m_panelsToHideWhenPlaying;
     std::vector<Ref<HideablePanel>> m_panelsToHideWhenRecording;
     Ref<AudioPlayerComponent> _previewSelectedAudio;
+    Ref<ImageButton> m_undoButton, m_redoButton;
+    Ref<Toast> m_toast;
     Ref<LevelMeter> m_levelMeter;          // shown while the microphone records
     Ref<GameObject> m_recordingIndicator;  // likewise
 
@@ -80,6 +84,9 @@ public:
     void ToggleMinimize();
     // Asks, then deletes the selected frame's sound (the Delete key).
     void AskToDeleteSelectedSound();
+    // Ctrl+Z and the undo button; Ctrl+Shift+Z, Ctrl+Y and the redo button.
+    void UndoStep();
+    void RedoStep();
 
     int frameIndexAtRecordingStart = 0;
     bool isRecordHeld() const { return m_recordHeld; }
@@ -106,6 +113,11 @@ private:
     void StopFrameStepping();
     void ShowLevelMeter(bool visible);
     void OnScreenKey(const KeyEventData& key);
+    EditHistory* history() const;
+    // A sound edit as one step of the film's history.
+    void RecordStep(const char* term, const std::function<void(Project&)>& edit);
+    void AfterStep(const std::optional<EditStepName>& step, bool undone);
+    void UpdateUndoButtons();
     void SetPanelsVisible(const std::vector<Ref<HideablePanel>>& panels, bool visible, float duration);
     int selectedFrameIndex() const;
 

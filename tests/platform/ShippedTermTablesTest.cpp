@@ -53,7 +53,12 @@ const std::set<std::string> kAppKeys = {
     // The speed dial and the green-screen backgrounds.
     "SPEED", "FRAMES_PER_SECOND", "GREENSCREEN_OWN_PICTURE", "GREENSCREEN_BACKGROUND",
     // The plain report of a screen this build does not have.
-    "SCREEN_NOT_IN_THIS_BUILD"};
+    "SCREEN_NOT_IN_THIS_BUILD",
+    // Undo and redo: the note and the steps it names.
+    "EDIT_UNDONE", "EDIT_REDONE", "STEP_PHOTO", "STEP_SPEED", "STEP_RATIO", "STEP_DELETE_CLIPBOARD", "STEP_MOVE_FRAMES",
+    "STEP_MOVE_FRAMES_ONE", "STEP_DUPLICATE_FRAMES", "STEP_DUPLICATE_FRAMES_ONE", "STEP_DELETE_FRAMES",
+    "STEP_DELETE_FRAMES_ONE", "STEP_CUT_FRAMES", "STEP_CUT_FRAMES_ONE", "STEP_PASTE_FRAMES", "STEP_PASTE_FRAMES_ONE",
+    "STEP_SOUND_RECORDED", "STEP_SOUND_MOVED", "STEP_SOUND_DELETED", "STEP_TITLE"};
 const std::set<std::string> kFontStyles = {"KaushanScript Regular SDF", "LibreFranklin Regular SDF"};
 
 template <typename Map>

@@ -1,0 +1,170 @@
+#include "editing/EditHistory.h"
+
+#include <algorithm>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/os/Log.h"
+
+namespace cvx {
+
+namespace {
+
+// The keys of the files a state names, once each.
+std::unordered_set<std::string> KeysOf(const Project::EditState& s) {
+    std::unordered_set<std::string> keys;
+    keys.reserve(s.frames.size() + s.clipboard.size());
+    for (const auto* list : {&s.frames, &s.clipboard})
+        for (const auto& f : *list) {
+            keys.insert("i" + f.frame->imageId());
+            if (f.soundId && !f.soundId->empty()) keys.insert("s" + *f.soundId);
+        }
+    return keys;
+}
+
+std::vector<std::string> FilesOf(const std::string& key) {
+    const std::string id = key.substr(1);
+    if (key[0] == 's') return {id};
+    return {id, id + Frame::COMPOSITE_SUFFIX, id + Frame::THUMB_SUFFIX};
+}
+
+bool HasContent(const Project& p) {
+    std::error_code ec;
+    return !p.isEmpty() || p.clipboardCount() > 0 || std::filesystem::exists(p.infoFilePath(), ec);
+}
+
+}  // namespace
+
+EditHistory::EditHistory(std::shared_ptr<Project> project, size_t maxSteps)
+    : m_project(std::move(project)), m_maxSteps(std::max<size_t>(1, maxSteps)) {
+    m_project->setKeepsTrash(true);
+    m_states.push_back({m_project->CaptureEditState(), {}});
+    Count(m_states.front().state, +1);
+}
+
+EditHistory::~EditHistory() { Close(); }
+
+void EditHistory::Count(const Project::EditState& state, int delta) {
+    for (const auto& key : KeysOf(state)) {
+        int& n = m_refs[key];
+        n += delta;
+        if (n <= 0) {
+            m_refs.erase(key);
+            Release(key);
+        }
+    }
+}
+
+// No kept state names these files: out of the trash for good. A file the
+// project names is never in the trash, so this never touches one in use.
+void EditHistory::Release(const std::string& key) {
+    const ProjectTrash trash = m_project->trash();
+    for (const auto& name : FilesOf(key)) trash.Remove(name);
+}
+
+void EditHistory::DropFront() {
+    Count(m_states.front().state, -1);
+    m_states.pop_front();
+    --m_cursor;
+}
+
+void EditHistory::DropRedos() {
+    while (canRedo()) {
+        Count(m_states.back().state, -1);
+        m_states.pop_back();
+    }
+}
+
+void EditHistory::Changed() const {
+    if (onChanged) onChanged();
+}
+
+bool EditHistory::Record(EditStepName name, const std::function<void(Project&)>& edit) {
+    if (m_closed) return false;
+    // Whatever changed the project outside the history counts as the
+    // present state (counted before the old one is let go).
+    Project::EditState before = m_project->CaptureEditState();
+    if (!(before == m_states[m_cursor].state)) {
+        Count(before, +1);
+        Count(m_states[m_cursor].state, -1);
+        m_states[m_cursor].state = before;
+    }
+    edit(*m_project);
+    return Commit(std::move(name), before);
+}
+
+bool EditHistory::RecordChange(EditStepName name) {
+    if (m_closed) return false;
+    const Project::EditState before = m_states[m_cursor].state;
+    return Commit(std::move(name), before);
+}
+
+bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
+    Project& p = *m_project;
+    Project::EditState after = p.CaptureEditState();
+    if (after == before) return false;
+
+    // Some operations only drop a frame from a list; what the step let go
+    // waits in the trash like everything else it removed.
+    const auto beforeKeys = KeysOf(before), afterKeys = KeysOf(after);
+    const ProjectTrash trash = p.trash();
+    std::vector<std::string> trashed;
+    for (const auto& key : beforeKeys)
+        if (!afterKeys.count(key))
+            for (const auto& file : FilesOf(key))
+                if (trash.Put(file)) trashed.push_back(file);
+    if (HasContent(p) && !p.SaveInfo()) {
+        for (const auto& file : trashed) trash.Restore(file);
+        Project::EditState now = p.CaptureEditState();
+        Count(now, +1);
+        Count(m_states[m_cursor].state, -1);
+        m_states[m_cursor].state = std::move(now);
+        Changed();
+        return false;
+    }
+    DropRedos();
+    Count(after, +1);
+    m_states.push_back({std::move(after), std::move(name)});
+    ++m_cursor;
+    while (m_states.size() > m_maxSteps + 1) DropFront();
+    Changed();
+    return true;
+}
+
+std::optional<EditStepName> EditHistory::MoveTo(size_t index, const EditStepName& name) {
+    if (!m_project->RestoreEditState(m_states[index].state)) {
+        Log::Error("Could not take the step '" + name.term + "' back: " + m_project->lastError());
+        return std::nullopt;
+    }
+    m_cursor = index;
+    Changed();
+    return name;
+}
+
+std::optional<EditStepName> EditHistory::Undo() {
+    if (m_closed || !canUndo()) return std::nullopt;
+    return MoveTo(m_cursor - 1, m_states[m_cursor].name);
+}
+
+std::optional<EditStepName> EditHistory::Redo() {
+    if (m_closed || !canRedo()) return std::nullopt;
+    return MoveTo(m_cursor + 1, m_states[m_cursor + 1].name);
+}
+
+void EditHistory::Close() {
+    if (m_closed) return;
+    m_closed = true;
+    m_states.clear();
+    m_cursor = 0;
+    // Every file only a dropped step named goes; the project's own (named
+    // now) never went to the trash.
+    m_refs.clear();
+    m_project->setKeepsTrash(true);
+    const ProjectTrash trash = m_project->trash();
+    for (const auto& name : trash.Names())
+        if (!m_project->NamesFile(name)) trash.Remove(name);
+    if (trash.IsEmpty()) trash.Empty();
+}
+
+}  // namespace cvx

@@ -1,0 +1,83 @@
+// The edit history on a disk that refuses writes: an undo, a redo or an
+// edit that cannot be saved changes nothing, in memory or on disk, and
+// loses no file; once there is room again the same undo goes through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Pictures.h"
+#include "common/TempDataDir.h"
+#include "common/WriteBudget.h"
+#include "editing/EditHistory.h"
+#include "editing/FrameEdit.h"
+#include "platform/os/Files.h"
+#include "platform/os/Log.h"
+#include "platform/serialization/StoredReader.h"
+
+namespace cvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Ids(const std::vector<Project::FramePtr>& frames) {
+    std::vector<std::string> ids;
+    for (const auto& f : frames) ids.push_back(f->imageId());
+    return ids;
+}
+
+// The description as saved (read without a load, which would settle the
+// live project's trash).
+std::vector<std::string> IdsOnDisk(const Project& p) {
+    auto text = ReadFileText(p.infoFilePath());
+    auto doc = text ? StoredDocument::Parse(std::move(*text)) : std::nullopt;
+    return doc ? Ids(Project::Read(doc->root())->frames()) : std::vector<std::string>{"unreadable"};
+}
+
+TEST(EditHistory, WhatTheDiskRefusesChangesNothingAndLosesNoFile) {
+    test::TempDataDir dir;
+    LogCapture quiet;
+    auto p = std::make_shared<Project>();
+    EditHistory history(p);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(history.Record({"STEP_PHOTO", 0}, [&](Project& project) {
+            project.InsertNewFrame(CameraFrame{test::GradientPicture(16, 8, i, false), {}, {}}, -1);
+        }));
+    const auto all = Ids(p->frames());
+    ASSERT_TRUE(history.Record({"STEP_DELETE_FRAMES", 2}, [](Project& project) {
+        ApplyFrameEdit(project, FrameEdit::Delete({1, 2}));
+    }));
+    const auto afterDelete = Ids(p->frames());
+    ASSERT_EQ(afterDelete.size(), 2u);
+    for (const auto& id : {all[1], all[2]}) EXPECT_TRUE(fs::exists(p->trash().folder() / id)) << id;
+
+    {
+        test::ScopedWriteBudget full(0);
+        EXPECT_FALSE(history.Undo());
+        EXPECT_EQ(Ids(p->frames()), afterDelete);
+        EXPECT_EQ(IdsOnDisk(*p), afterDelete);
+        EXPECT_TRUE(history.canUndo());
+        EXPECT_FALSE(history.canRedo());
+        for (const auto& id : {all[1], all[2]}) EXPECT_TRUE(fs::exists(p->trash().folder() / id)) << id;
+        // An edit that cannot be saved keeps no step.
+        EXPECT_FALSE(history.Record({"STEP_MOVE_FRAMES", 1}, [](Project& project) {
+            ApplyFrameEdit(project, FrameEdit::Move({0, 0}, 1));
+        }));
+        EXPECT_EQ(Ids(p->frames()), afterDelete);
+        EXPECT_EQ(history.undoCount(), 5u);
+    }
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Ids(p->frames()), all);
+    EXPECT_EQ(IdsOnDisk(*p), all);
+    for (const auto& id : all) EXPECT_TRUE(fs::exists(p->runtimeProjectPath() / id)) << id;
+    {
+        test::ScopedWriteBudget full(0);
+        EXPECT_FALSE(history.Redo());
+        EXPECT_EQ(Ids(p->frames()), all);
+        for (const auto& id : all) EXPECT_TRUE(fs::exists(p->runtimeProjectPath() / id)) << id;
+    }
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(IdsOnDisk(*p), afterDelete);
+}
+
+}  // namespace
+}  // namespace cvx
