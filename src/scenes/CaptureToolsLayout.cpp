@@ -52,12 +52,12 @@ CaptureTools* BuildCaptureTools(GameObject& editorRoot, RectTransform& topBar, R
     tools->m_loop = editorRoot.AddComponent<LastFramesLoop>();
 
     ImageButton* settings = RoundIconButton(bar, "CameraSettings", kRound, "sliders", kCard, kInk);
-    OnTopBar(*settings, -570);
+    OnTopBar(*settings, -521);
     tools->m_cameraSettingsButton = settings;
 
     Text* depthLabel = nullptr;
     ImageButton* depth = CountButton(bar, "OnionDepth", "layers", depthLabel);
-    OnTopBar(*depth, -440);
+    OnTopBar(*depth, -409);
     tools->m_depthButton = depth;
     tools->m_depthLabel = depthLabel;
 

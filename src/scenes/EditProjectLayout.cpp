@@ -252,7 +252,8 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     soundLook.iconSize = 50;
     ImageButton* sound = ClayButton(top->gameObject(), "Sound", {130, 100}, "", soundLook);
     placeRound(sound, -80, {1, 0.5f});
-    const UndoControls undo = BuildUndoControls(go, top->gameObject(), 300);
+    // Beside the back button: the right of the bar holds the capture tools.
+    const UndoControls undo = BuildUndoControls(go, top->gameObject(), -730, 102);
     editor->_undoButton = undo.undo;
     editor->_redoButton = undo.redo;
     editor->_toast = undo.toast;
@@ -422,18 +423,19 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 
 }  // namespace
 
-UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x) {
+UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x, float step) {
     UndoControls controls;
     for (ImageButton** slot : {&controls.undo, &controls.redo}) {
         const bool undo = slot == &controls.undo;
         ImageButton* b = RoundIconButton(topBar, undo ? "Undo" : "Redo", 90, undo ? "undo" : "redo", kCard, kInk);
         RectTransform* r = RectTransform::Of(b->gameObject());
         r->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        r->setAnchoredPosition({undo ? x : x + 120, 0});
+        r->setAnchoredPosition({undo ? x : x + step, 0});
         b->gameObject().AddComponent<CanvasGroup>();
         *slot = b;
     }
-    RectTransform* rt = Anchored(screen, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -150}, {760, 72});
+    // Below the bar and the green-screen hint under it.
+    RectTransform* rt = Anchored(screen, "Toast", {0.5f, 1}, {0.5f, 1}, {0, -290}, {760, 72});
     Card(*rt, kInk, 36, 0)->setRaycastTarget(false);
     Text* text = Label(*Fill(rt->gameObject(), "Text"), "", 30, kCard);
     controls.toast = rt->gameObject().AddComponent<Toast>();

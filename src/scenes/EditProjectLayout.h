@@ -29,6 +29,6 @@ struct UndoControls {
     ImageButton* redo = nullptr;
     Toast* toast = nullptr;
 };
-UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x);
+UndoControls BuildUndoControls(GameObject& screen, GameObject& topBar, float x, float step = 120);
 
 }  // namespace cvx::layouts
