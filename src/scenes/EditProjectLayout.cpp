@@ -32,11 +32,7 @@ using namespace layout;
 
 namespace {
 
-// The strip's band along the bottom, and the camera area above it.
-constexpr float kStripHeight = 210;
-constexpr float kStripBottom = 36;
-constexpr float kCameraTop = 150;
-constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
+// The camera area's margin at either side.
 constexpr float kCameraSide = 210;
 
 // The camera picture between the editors' bars: a dark rounded frame with

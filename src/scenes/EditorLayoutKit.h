@@ -12,6 +12,13 @@
 
 namespace cvx::layouts {
 
+// The editors' bands: the strip along the bottom and the camera picture
+// above it, the same in every editor so that the picture stays put.
+inline constexpr float kStripHeight = 210;
+inline constexpr float kStripBottom = 36;
+inline constexpr float kCameraTop = 150;
+inline constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
+
 // A child rectangle of `size`, anchored at one point of its parent and
 // placed from there.
 RectTransform* Anchored(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size);

@@ -18,11 +18,6 @@ using namespace layout;
 
 namespace {
 
-// The same bands as the photos editor, so the picture stays put.
-constexpr float kStripHeight = 210;
-constexpr float kStripBottom = 36;
-constexpr float kCameraTop = 150;
-constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
 // Under the cells: the handle and the bars' tracks.
 constexpr float kUnderCells = 64;
 constexpr float kHandleHeight = 44;
