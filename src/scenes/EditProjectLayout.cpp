@@ -155,15 +155,7 @@ MultiselectDragger* BuildDragger(GameObject& parent, const std::string& name, Re
     grip->setAnchoredPosition({0, 8});
     Image* gripFace = Rounded(*grip, kAccent, 28, true);
     Icon(grip->gameObject(), "Icon", "grip", 40, kCard);
-    auto* canvas = rt->gameObject().AddComponent<Canvas>();
-    canvas->setSortingOrder(50);
-    auto* dragger = rt->gameObject().AddComponent<MultiselectDragger>();
-    dragger->_cellsContainer = cells;
-    dragger->_canvas = canvas;
-    dragger->_defaultCellsParent = defaultParent;
-    dragger->_dragButton = &grip->gameObject();
-    dragger->_dragGraphics = {gripFace};
-    return dragger;
+    return AddDragger(*rt, cells, *grip, gripFace, defaultParent);
 }
 
 PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {

@@ -1,5 +1,6 @@
 #include "scenes/EditorLayoutKit.h"
 
+#include "platform/ui/Canvas.h"
 #include "scenes/ClayWidgets.h"
 #include "scenes/LayoutKit.h"
 
@@ -36,6 +37,19 @@ ToggleImageButton* RoundToggle(GameObject& parent, const std::string& name, floa
     toggle->m_onLook = &onLook->gameObject();
     toggle->m_offLook = &offLook->gameObject();
     return toggle;
+}
+
+MultiselectDragger* AddDragger(RectTransform& rt, RectTransform* cells, RectTransform& grip, Image* gripFace,
+                               RectTransform* parked) {
+    auto* canvas = rt.gameObject().AddComponent<Canvas>();
+    canvas->setSortingOrder(50);
+    auto* dragger = rt.gameObject().AddComponent<MultiselectDragger>();
+    dragger->_cellsContainer = cells;
+    dragger->_canvas = canvas;
+    dragger->_defaultCellsParent = parked;
+    dragger->_dragButton = &grip.gameObject();
+    dragger->_dragGraphics = {gripFace};
+    return dragger;
 }
 
 StripBand BuildStripBand(GameObject& editor, float stripHeight, float stripBottom) {

@@ -5,6 +5,8 @@
 
 #include "platform/core/Vec2.h"
 #include "platform/engine/GameObject.h"
+#include "editing/MultiselectDragger.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/DroppableUI.h"
 #include "ui/HideablePanel.h"
@@ -28,6 +30,12 @@ HideablePanel* Hideable(RectTransform& rt, Vec2 hideOffset);
 
 // A round button that shows its state: the accent face when on.
 ToggleImageButton* RoundToggle(GameObject& parent, const std::string& name, float diameter, const std::string& icon);
+
+// Makes `rt` a dragger drawn over the strip, grabbed by `grip` (whose
+// `gripFace` shows the drag), carrying its cells in `cells` and returning
+// them to `parked`.
+MultiselectDragger* AddDragger(RectTransform& rt, RectTransform* cells, RectTransform& grip, Image* gripFace,
+                               RectTransform* parked);
 
 // Places a button of a bar's row: at `x` from `anchor`, on the bar's middle line.
 template <class B>

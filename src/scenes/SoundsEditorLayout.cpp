@@ -64,15 +64,7 @@ MultiselectDragger* BuildHandle(GameObject& content, RectTransform* parked) {
     RectTransform* grip = layout::Rect(rt->gameObject(), "Grip", {110, kHandleHeight - 6});
     Image* gripFace = Rounded(*grip, kAccent, (kHandleHeight - 6) / 2, true);
     Icon(grip->gameObject(), "Icon", "grip", 30, kCard);
-    auto* canvas = rt->gameObject().AddComponent<Canvas>();
-    canvas->setSortingOrder(50);
-    auto* dragger = rt->gameObject().AddComponent<MultiselectDragger>();
-    dragger->_cellsContainer = cells;
-    dragger->_canvas = canvas;
-    dragger->_defaultCellsParent = parked;
-    dragger->_dragButton = &grip->gameObject();
-    dragger->_dragGraphics = {gripFace};
-    return dragger;
+    return AddDragger(*rt, cells, *grip, gripFace, parked);
 }
 
 // The level meter: a rounded track whose fill rises with the microphone's peak.
