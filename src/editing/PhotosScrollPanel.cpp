@@ -13,35 +13,10 @@ void PhotosScrollPanel::Awake() {
     SetMode(ECustomScrollPanelState::Normal);
 }
 
-void PhotosScrollPanel::OnEnable() {
-    if (!_selectionDragger) return;
-    Ref<PhotosScrollPanel> self = this;
-    _startedToken = _selectionDragger->onDragStarted.Subscribe([self] {
-        if (self) self->OnSelectionDragStarted();
-    });
-    _finishedToken = _selectionDragger->onDragFinished.Subscribe([self](bool success) {
-        if (self) self->OnSelectedDragFinished(success);
-    });
-    _receiverToken = _selectionDragger->onDragReceiverChanged.Subscribe([self](IDraggableReceiver* r) {
-        if (self) self->OnSelectionDragReceiverChanged(r);
-    });
-}
-
-void PhotosScrollPanel::OnDisable() {
-    if (!_selectionDragger) return;
-    _selectionDragger->onDragStarted.Unsubscribe(_startedToken);
-    _selectionDragger->onDragFinished.Unsubscribe(_finishedToken);
-    _selectionDragger->onDragReceiverChanged.Unsubscribe(_receiverToken);
-}
-
 void PhotosScrollPanel::setSelectionRange(IntRange range) {
     if (range == _selectionRange) return;
     _selectionRange = range;
     onSelectionChanged.Invoke(range);
-}
-
-void PhotosScrollPanel::SetActive(const Ref<RectTransform>& rt, bool active) {
-    if (rt) rt->gameObject().SetActive(active);
 }
 
 void PhotosScrollPanel::SetMode(ECustomScrollPanelState mode) {
@@ -164,10 +139,6 @@ void PhotosScrollPanel::ReloadVisibleCells() {
     }
 }
 
-MultiselectDragger* PhotosScrollPanel::DraggerOf(GameObject* draggable) {
-    return draggable ? draggable->GetComponent<MultiselectDragger>() : nullptr;
-}
-
 void PhotosScrollPanel::ReturnSelectedCellsToOurParentTransform(const std::vector<Ref<CustomScrollCell>>& cells,
                                                                 bool refreshLayout) {
     for (const auto& c : cells) {
@@ -199,10 +170,6 @@ void PhotosScrollPanel::OnSelectedDragFinished(bool success) {
         _selectionDragger->ClearCells();
     }
     SetMode(ECustomScrollPanelState::Normal);
-}
-
-void PhotosScrollPanel::OnSelectionDragReceiverChanged(IDraggableReceiver* receiver) {
-    SetActive(_dropIndicator, receiver == this && _mode == ECustomScrollPanelState::DraggingSelection);
 }
 
 bool PhotosScrollPanel::ComputeDropIndicatorPosition(Vec2 cursorPos, float& indicatorXPos,
@@ -252,11 +219,6 @@ void PhotosScrollPanel::OnDraggableAbove(GameObject* draggable, Vec2 cursorPos) 
         SetActive(_dropIndicator, false);
     }
     UpdateRelativeHorizontalDragPoint(cursorPos);
-}
-
-void PhotosScrollPanel::OnDraggableLeft(GameObject* /*draggable*/) {
-    ResetRelativeHorizontalDragPoint();
-    SetActive(_dropIndicator, false);
 }
 
 bool PhotosScrollPanel::OnDraggableWantsToDrop(GameObject* draggable, Vec2 cursorPos) {

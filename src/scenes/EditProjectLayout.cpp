@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "scenes/ClayWidgets.h"
+#include "scenes/EditorLayoutKit.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/GreenscreenPopupLayout.h"
 #include "scenes/PremiereLayout.h"
@@ -32,44 +33,8 @@ using namespace layout;
 
 namespace {
 
-// The strip's band along the bottom, and the camera area above it.
-constexpr float kStripHeight = 210;
-constexpr float kStripBottom = 36;
-constexpr float kCameraTop = 150;
-constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
+// The camera area's margin at either side.
 constexpr float kCameraSide = 210;
-
-RectTransform* Anchored(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
-    RectTransform* rt = layout::Rect(parent, name, size);
-    rt->setAnchors(anchor, anchor);
-    rt->setPivot(pivot);
-    rt->setAnchoredPosition(at);
-    return rt;
-}
-
-HideablePanel* Hideable(RectTransform& rt, Vec2 hideOffset) {
-    auto* panel = rt.gameObject().AddComponent<HideablePanel>();
-    panel->m_hideOffset = hideOffset;
-    return panel;
-}
-
-// A round button that shows its state: the accent face when on.
-ToggleImageButton* RoundToggle(GameObject& parent, const std::string& name, float diameter, const std::string& icon) {
-    RectTransform* rt = layout::Rect(parent, name, {diameter, diameter});
-    Image* face = Card(*rt, kCard, diameter * 0.5f, 6);
-    auto* button = rt->gameObject().AddComponent<Button>();
-    StyleButton(*button, *face);
-    RectTransform* onLook = Fill(face->gameObject(), "On");
-    Rounded(*onLook, kAccent, diameter * 0.5f, false);
-    Icon(onLook->gameObject(), "Icon", icon, diameter * 0.5f, kCard);
-    RectTransform* offLook = Fill(face->gameObject(), "Off");
-    Icon(offLook->gameObject(), "Icon", icon, diameter * 0.5f, kInk);
-    auto* toggle = rt->gameObject().AddComponent<ToggleImageButton>();
-    toggle->m_button = button;
-    toggle->m_onLook = &onLook->gameObject();
-    toggle->m_offLook = &offLook->gameObject();
-    return toggle;
-}
 
 // The camera picture between the editors' bars: a dark rounded frame with
 // the live picture, the onion skin over it, and the note while the camera
@@ -191,15 +156,7 @@ MultiselectDragger* BuildDragger(GameObject& parent, const std::string& name, Re
     grip->setAnchoredPosition({0, 8});
     Image* gripFace = Rounded(*grip, kAccent, 28, true);
     Icon(grip->gameObject(), "Icon", "grip", 40, kCard);
-    auto* canvas = rt->gameObject().AddComponent<Canvas>();
-    canvas->setSortingOrder(50);
-    auto* dragger = rt->gameObject().AddComponent<MultiselectDragger>();
-    dragger->_cellsContainer = cells;
-    dragger->_canvas = canvas;
-    dragger->_defaultCellsParent = defaultParent;
-    dragger->_dragButton = &grip->gameObject();
-    dragger->_dragGraphics = {gripFace};
-    return dragger;
+    return AddDragger(*rt, cells, *grip, gripFace, defaultParent);
 }
 
 PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, EditSceneNavigator* navigator) {
@@ -230,20 +187,13 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     RectTransform* top = Anchored(go, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -24}, {1800, 110});
     Hideable(*top, {0, 200});
     constexpr float kRound = 100;
-    const auto placeRound = [](BaseButton* b, float x, Vec2 anchor) {
-        RectTransform* r = RectTransform::Of(b->gameObject());
-        r->setAnchors(anchor, anchor);
-        r->setAnchoredPosition({x, 0});
-        return b;
-    };
-    auto* back = static_cast<ImageButton*>(
-        placeRound(RoundIconButton(top->gameObject(), "Back", kRound, "back", kCard, kInk), 60, {0, 0.5f}));
+    auto* back = PlaceInRow(RoundIconButton(top->gameObject(), "Back", kRound, "back", kCard, kInk), 60, {0, 0.5f});
     auto* ghost = RoundToggle(top->gameObject(), "Ghost", kRound, "layers");
-    placeRound(ghost, -300, {0.5f, 0.5f});
+    PlaceInRow(ghost, -300, {0.5f, 0.5f});
     auto* greenscreen = RoundToggle(top->gameObject(), "Greenscreen", kRound, "greenscreen");
-    placeRound(greenscreen, -150, {0.5f, 0.5f});
+    PlaceInRow(greenscreen, -150, {0.5f, 0.5f});
     auto* speed = RoundIconButton(top->gameObject(), "Speed", kRound, "timer", kCard, kInk);
-    placeRound(speed, 150, {0.5f, 0.5f});
+    PlaceInRow(speed, 150, {0.5f, 0.5f});
     ButtonLook soundLook;
     soundLook.face = kAccent;
     soundLook.ink = kCard;
@@ -251,7 +201,7 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     soundLook.icon = "music";
     soundLook.iconSize = 50;
     ImageButton* sound = ClayButton(top->gameObject(), "Sound", {130, 100}, "", soundLook);
-    placeRound(sound, -80, {1, 0.5f});
+    PlaceInRow(sound, -80, {1, 0.5f});
     // Beside the back button: the right of the bar holds the capture tools.
     const UndoControls undo = BuildUndoControls(go, top->gameObject(), -730, 102);
     editor->_undoButton = undo.undo;
@@ -278,28 +228,11 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     RectTransform::Of(play->gameObject())->setAnchoredPosition({0, -110});
 
     // The strip along the bottom.
-    RectTransform* stripPanel = Fill(go, "StripPanel");
-    stripPanel->setAnchors({0, 0}, {1, 0});
-    stripPanel->setPivot({0.5f, 0});
-    stripPanel->setSizeDelta({0, kStripHeight + kStripBottom + 40});
-    stripPanel->setAnchoredPosition({0, 0});
-    Hideable(*stripPanel, {0, -(kStripHeight + kStripBottom + 120)});
-    RectTransform* tray = Fill(stripPanel->gameObject(), "Tray");
-    tray->setOffsetMin({-40, -40});
-    tray->setOffsetMax({40, 0});
-    Rounded(*tray, {1, 0.985f, 0.965f, 0.9f}, 40, false);
-
-    RectTransform* strip = Fill(stripPanel->gameObject(), "Strip");
-    strip->setOffsetMin({0, kStripBottom});
-    strip->setOffsetMax({0, -40});
-    strip->setPivot({0, 0});
-    ColorImage(*strip, {0, 0, 0, 0});
-    auto* content = strip->gameObject().CreateChild("Content")->AddComponent<RectTransform>();
-    content->setAnchors({0, 0}, {0, 1});
-    content->setPivot({0, 0});
-    content->setSizeDelta({0, 0});
-    RectTransform* parked = Fill(go, "Parked");
-    parked->gameObject().SetActive(false);
+    const StripBand band = BuildStripBand(go, kStripHeight, kStripBottom);
+    RectTransform* stripPanel = band.panel;
+    RectTransform* strip = band.strip;
+    RectTransform* content = band.content;
+    RectTransform* parked = band.parked;
 
     const auto handle = [&](const char* name) {
         RectTransform* h = layout::Rect(content->gameObject(), name, {34, kStripHeight - 40 + 24});
@@ -371,21 +304,9 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
 
     // The trash in the upper right, shown while something is dragged.
     // The trash takes the place of the shutter, which fades while a run is dragged.
-    RectTransform* trash = Anchored(go, "TrashPanel", {1, 0.5f}, {0.5f, 0.5f}, {-105, 60}, {170, 170});
-    editor->m_trashPanel = Hideable(*trash, {400, 0});
-    ColorImage(*trash, {0, 0, 0, 0});
-    Image* trashFace = Card(*trash, kMarker, 85, 10);
-    trashFace->setRaycastTarget(false);
-    Icon(trashFace->gameObject(), "Icon", "trash", 80, kCard);
-    RectTransform* trashGlow = Fill(trash->gameObject(), "DropIndicator");
-    trashGlow->setOffsetMin({-16, -16});
-    trashGlow->setOffsetMax({16, 16});
-    Rounded(*trashGlow, {0.86f, 0.2f, 0.24f, 0.3f}, 101, false);
-    trashGlow->SetAsFirstSibling();
-    trashGlow->gameObject().SetActive(false);
-    auto* trashDrop = trash->gameObject().AddComponent<DroppableUI>();
-    trashDrop->_dropIndicator = &trashGlow->gameObject();
-    editor->m_trashDroppable = trashDrop;
+    const TrashPanel trash = BuildTrashPanel(go, {1, 0.5f}, {-105, 60}, 170, 80, {400, 0});
+    editor->m_trashPanel = trash.hideable;
+    editor->m_trashDroppable = trash.droppable;
 
     // A note under the green-screen button while the film has no photo.
     RectTransform* hint = Anchored(top->gameObject(), "GreenscreenHint", {0.5f, 0}, {0.5f, 1}, {-150, -20}, {780, 104});
@@ -410,7 +331,7 @@ PhotosEditor* BuildPhotosEditor(GameObject& root, CameraComposer* composer, Edit
     BuildCaptureTools(go, *top, *RectTransform::Of(shutter->gameObject()), editor, composer);
 
     HideablePanel* topPanel = top->gameObject().GetComponent<HideablePanel>();
-    HideablePanel* stripHideable = stripPanel->gameObject().GetComponent<HideablePanel>();
+    HideablePanel* stripHideable = band.hideable;
     using M = PhotosEditor::EViewMode;
     editor->_viewModes = {
         {M::Normal, {topPanel, stripHideable}},

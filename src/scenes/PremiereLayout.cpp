@@ -3,6 +3,7 @@
 #include <string>
 
 #include "scenes/ClayWidgets.h"
+#include "scenes/EditorLayoutKit.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/ProjectExporterLayout.h"
 #include "scenes/ProjectPlayerLayout.h"
@@ -12,20 +13,6 @@ namespace cvx::layouts {
 using namespace layout;
 
 namespace {
-
-RectTransform* Anchored(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
-    RectTransform* rt = layout::Rect(parent, name, size);
-    rt->setAnchors(anchor, anchor);
-    rt->setPivot(pivot);
-    rt->setAnchoredPosition(at);
-    return rt;
-}
-
-HideablePanel* Hideable(RectTransform& rt, Vec2 hideOffset) {
-    auto* panel = rt.gameObject().AddComponent<HideablePanel>();
-    panel->m_hideOffset = hideOffset;
-    return panel;
-}
 
 // The title field on its card: the typed text, or the hint while empty.
 InputField* BuildTitleField(GameObject& parent) {
@@ -68,13 +55,8 @@ Premiere* BuildPremiere(GameObject& root, EditSceneNavigator* navigator) {
 
     RectTransform* top = Anchored(go, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -24}, {1800, 110});
     HideablePanel* topPanel = Hideable(*top, {0, 200});
-    const auto place = [](BaseButton* b, float x, Vec2 anchor) {
-        RectTransform* r = RectTransform::Of(b->gameObject());
-        r->setAnchors(anchor, anchor);
-        r->setAnchoredPosition({x, 0});
-    };
     ImageButton* back = RoundIconButton(top->gameObject(), "Back", 100, "back", kCard, kInk);
-    place(back, 60, {0, 0.5f});
+    PlaceInRow(back, 60, {0, 0.5f});
     ButtonLook finishLook;
     finishLook.face = kSage;
     finishLook.ink = kCard;
@@ -82,7 +64,7 @@ Premiere* BuildPremiere(GameObject& root, EditSceneNavigator* navigator) {
     finishLook.icon = "check";
     finishLook.iconSize = 50;
     ImageButton* finish = ClayButton(top->gameObject(), "Finish", {130, 100}, "", finishLook);
-    place(finish, -80, {1, 0.5f});
+    PlaceInRow(finish, -80, {1, 0.5f});
 
     InputField* title = BuildTitleField(go);
     HideablePanel* titlePanel = Hideable(*RectTransform::Of(title->gameObject())->parentRect(), {0, 300});
@@ -90,14 +72,14 @@ Premiere* BuildPremiere(GameObject& root, EditSceneNavigator* navigator) {
     RectTransform* controls = Anchored(go, "Controls", {0.5f, 0}, {0.5f, 0}, {0, 40}, {900, 150});
     HideablePanel* controlsPanel = Hideable(*controls, {0, -260});
     ImageButton* play = RoundIconButton(controls->gameObject(), "Play", 140, "play", kAccent, kCard);
-    place(play, 0, {0.5f, 0.5f});
+    PlaceInRow(play, 0, {0.5f, 0.5f});
     ButtonLook exportLook;
     exportLook.radius = 44;
     exportLook.fontSize = 38;
     exportLook.icon = "share";
     exportLook.iconSize = 44;
     ImageButton* exportButton = ClayButton(controls->gameObject(), "Export", {300, 100}, "EXPORT", exportLook);
-    place(exportButton, 280, {0.5f, 0.5f});
+    PlaceInRow(exportButton, 280, {0.5f, 0.5f});
 
     premiere->m_projectExporter = AddProjectExporter(go);
     premiere->m_playButton = play;

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "scenes/ClayWidgets.h"
+#include "scenes/EditorLayoutKit.h"
 #include "scenes/EditProjectLayout.h"
 #include "scenes/LayoutKit.h"
 #include "scenes/ProjectPlayerLayout.h"
@@ -17,29 +18,10 @@ using namespace layout;
 
 namespace {
 
-// The same bands as the photos editor, so the picture stays put.
-constexpr float kStripHeight = 210;
-constexpr float kStripBottom = 36;
-constexpr float kCameraTop = 150;
-constexpr float kCameraBottom = kStripBottom + kStripHeight + 50;
 // Under the cells: the handle and the bars' tracks.
 constexpr float kUnderCells = 64;
 constexpr float kHandleHeight = 44;
 constexpr float kBarHeight = 4;
-
-RectTransform* Anchored(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 at, Vec2 size) {
-    RectTransform* rt = layout::Rect(parent, name, size);
-    rt->setAnchors(anchor, anchor);
-    rt->setPivot(pivot);
-    rt->setAnchoredPosition(at);
-    return rt;
-}
-
-HideablePanel* Hideable(RectTransform& rt, Vec2 hideOffset) {
-    auto* panel = rt.gameObject().AddComponent<HideablePanel>();
-    panel->m_hideOffset = hideOffset;
-    return panel;
-}
 
 // A cell: the thumbnail, a marker dot in its corner when its frame has a
 // sound, and the bar that hangs under it.
@@ -82,15 +64,7 @@ MultiselectDragger* BuildHandle(GameObject& content, RectTransform* parked) {
     RectTransform* grip = layout::Rect(rt->gameObject(), "Grip", {110, kHandleHeight - 6});
     Image* gripFace = Rounded(*grip, kAccent, (kHandleHeight - 6) / 2, true);
     Icon(grip->gameObject(), "Icon", "grip", 30, kCard);
-    auto* canvas = rt->gameObject().AddComponent<Canvas>();
-    canvas->setSortingOrder(50);
-    auto* dragger = rt->gameObject().AddComponent<MultiselectDragger>();
-    dragger->_cellsContainer = cells;
-    dragger->_canvas = canvas;
-    dragger->_defaultCellsParent = parked;
-    dragger->_dragButton = &grip->gameObject();
-    dragger->_dragGraphics = {gripFace};
-    return dragger;
+    return AddDragger(*rt, cells, *grip, gripFace, parked);
 }
 
 // The level meter: a rounded track whose fill rises with the microphone's peak.
@@ -192,15 +166,10 @@ SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, Edit
     // The bar along the top.
     RectTransform* top = Anchored(go, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, -24}, {1800, 110});
     HideablePanel* topPanel = Hideable(*top, {0, 200});
-    const auto place = [](BaseButton* b, float x, Vec2 anchor) {
-        RectTransform* r = RectTransform::Of(b->gameObject());
-        r->setAnchors(anchor, anchor);
-        r->setAnchoredPosition({x, 0});
-    };
     ImageButton* back = RoundIconButton(top->gameObject(), "Back", 100, "back", kCard, kInk);
-    place(back, 60, {0, 0.5f});
+    PlaceInRow(back, 60, {0, 0.5f});
     ImageButton* speed = RoundIconButton(top->gameObject(), "Speed", 100, "timer", kCard, kInk);
-    place(speed, 0, {0.5f, 0.5f});
+    PlaceInRow(speed, 0, {0.5f, 0.5f});
     ButtonLook finishLook;
     finishLook.face = kAccent;
     finishLook.ink = kCard;
@@ -208,7 +177,7 @@ SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, Edit
     finishLook.icon = "film";
     finishLook.iconSize = 50;
     ImageButton* finish = ClayButton(top->gameObject(), "Finish", {130, 100}, "", finishLook);
-    place(finish, -80, {1, 0.5f});
+    PlaceInRow(finish, -80, {1, 0.5f});
     const UndoControls undo = BuildUndoControls(go, top->gameObject(), 240);
     editor->m_undoButton = undo.undo;
     editor->m_redoButton = undo.redo;
@@ -235,28 +204,11 @@ SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, Edit
     RectTransform::Of(play->gameObject())->setAnchoredPosition({0, -110});
 
     // The strip along the bottom.
-    RectTransform* stripPanel = Fill(go, "StripPanel");
-    stripPanel->setAnchors({0, 0}, {1, 0});
-    stripPanel->setPivot({0.5f, 0});
-    stripPanel->setSizeDelta({0, kStripHeight + kStripBottom + 40});
-    stripPanel->setAnchoredPosition({0, 0});
-    HideablePanel* stripHideable = Hideable(*stripPanel, {0, -(kStripHeight + kStripBottom + 120)});
-    RectTransform* tray = Fill(stripPanel->gameObject(), "Tray");
-    tray->setOffsetMin({-40, -40});
-    tray->setOffsetMax({40, 0});
-    Rounded(*tray, {1, 0.985f, 0.965f, 0.9f}, 40, false);
-
-    RectTransform* strip = Fill(stripPanel->gameObject(), "Strip");
-    strip->setOffsetMin({0, kStripBottom});
-    strip->setOffsetMax({0, -40});
-    strip->setPivot({0, 0});
-    ColorImage(*strip, {0, 0, 0, 0});
-    auto* content = strip->gameObject().CreateChild("Content")->AddComponent<RectTransform>();
-    content->setAnchors({0, 0}, {0, 1});
-    content->setPivot({0, 0});
-    content->setSizeDelta({0, 0});
-    RectTransform* parked = Fill(go, "Parked");
-    parked->gameObject().SetActive(false);
+    const StripBand band = BuildStripBand(go, kStripHeight, kStripBottom);
+    HideablePanel* stripHideable = band.hideable;
+    RectTransform* strip = band.strip;
+    RectTransform* content = band.content;
+    RectTransform* parked = band.parked;
 
     RectTransform* indicator = layout::Rect(content->gameObject(), "DropIndicator", {180, 136});
     indicator->setAnchors({0, 0}, {0, 0});
@@ -285,21 +237,9 @@ SoundsEditor* BuildSoundsEditor(GameObject& root, CameraComposer* composer, Edit
     };
 
     // The trash in the upper right, shown while a sound is dragged.
-    RectTransform* trash = Anchored(go, "TrashPanel", {1, 1}, {0.5f, 0.5f}, {-190, -190}, {220, 220});
-    editor->m_trashPanel = Hideable(*trash, {0, 420});
-    ColorImage(*trash, {0, 0, 0, 0});
-    Image* trashFace = Card(*trash, kMarker, 110, 10);
-    trashFace->setRaycastTarget(false);
-    Icon(trashFace->gameObject(), "Icon", "trash", 100, kCard);
-    RectTransform* trashGlow = Fill(trash->gameObject(), "DropIndicator");
-    trashGlow->setOffsetMin({-16, -16});
-    trashGlow->setOffsetMax({16, 16});
-    Rounded(*trashGlow, {0.86f, 0.2f, 0.24f, 0.3f}, 126, false);
-    trashGlow->SetAsFirstSibling();
-    trashGlow->gameObject().SetActive(false);
-    auto* trashDrop = trash->gameObject().AddComponent<DroppableUI>();
-    trashDrop->_dropIndicator = &trashGlow->gameObject();
-    editor->m_trashDroppable = trashDrop;
+    const TrashPanel trash = BuildTrashPanel(go, {1, 1}, {-190, -190}, 220, 100, {0, 420});
+    editor->m_trashPanel = trash.hideable;
+    editor->m_trashDroppable = trash.droppable;
 
     editor->m_speedSettingDialog = BuildSpeedSettingDialog(go);
 

@@ -11,27 +11,6 @@ void SoundsScrollPanel::Awake() {
     SetMode(ECustomScrollPanelState::Normal);
 }
 
-void SoundsScrollPanel::OnEnable() {
-    if (!_selectionDragger) return;
-    Ref<SoundsScrollPanel> self = this;
-    _startedToken = _selectionDragger->onDragStarted.Subscribe([self] {
-        if (self) self->OnSelectionDragStarted();
-    });
-    _finishedToken = _selectionDragger->onDragFinished.Subscribe([self](bool success) {
-        if (self) self->OnSelectedDragFinished(success);
-    });
-    _receiverToken = _selectionDragger->onDragReceiverChanged.Subscribe([self](IDraggableReceiver* r) {
-        if (self) self->OnSelectionDragReceiverChanged(r);
-    });
-}
-
-void SoundsScrollPanel::OnDisable() {
-    if (!_selectionDragger) return;
-    _selectionDragger->onDragStarted.Unsubscribe(_startedToken);
-    _selectionDragger->onDragFinished.Unsubscribe(_finishedToken);
-    _selectionDragger->onDragReceiverChanged.Unsubscribe(_receiverToken);
-}
-
 void SoundsScrollPanel::setSelectedFrameIndex(int index) {
     if (index == _selectedFrameIndex) return;
     _selectedFrameIndex = index;
@@ -41,10 +20,6 @@ void SoundsScrollPanel::setSelectedFrameIndex(int index) {
 SoundCell* SoundsScrollPanel::CellAt(int index) const {
     if (index < 0 || index >= cellCount()) return nullptr;
     return dynamic_cast<SoundCell*>(_cells[static_cast<size_t>(index)].get());
-}
-
-void SoundsScrollPanel::SetActive(const Ref<RectTransform>& rt, bool active) {
-    if (rt) rt->gameObject().SetActive(active);
 }
 
 void SoundsScrollPanel::SetMode(ECustomScrollPanelState mode) {
@@ -135,10 +110,6 @@ void SoundsScrollPanel::RefreshLayout(bool animated) {
     if (_selectionDragger) _selectionDragger->gameObject().SetAsLastSibling();
 }
 
-MultiselectDragger* SoundsScrollPanel::DraggerOf(GameObject* draggable) {
-    return draggable ? draggable->GetComponent<MultiselectDragger>() : nullptr;
-}
-
 void SoundsScrollPanel::OnSelectionDragStarted() {
     if (!_selectionDragger) return;
     SoundCell* selected = isAnythingSelected() ? CellAt(_selectionRange.start) : nullptr;
@@ -157,10 +128,6 @@ void SoundsScrollPanel::OnSelectedDragFinished(bool success) {
     if (!success && _selectionDragger) _selectionDragger->ClearCells();
     if (_dragCell) _dragCell->gameObject().SetActive(false);
     SetMode(ECustomScrollPanelState::Normal);
-}
-
-void SoundsScrollPanel::OnSelectionDragReceiverChanged(IDraggableReceiver* receiver) {
-    SetActive(_dropIndicator, receiver == this && _mode == ECustomScrollPanelState::DraggingSelection);
 }
 
 bool SoundsScrollPanel::ComputeDropIndicatorPosition(Vec2 cursorPos, Vec2& indicatorAnchorPos,
@@ -198,11 +165,6 @@ void SoundsScrollPanel::OnDraggableAbove(GameObject* draggable, Vec2 cursorPos) 
         SetActive(_dropIndicator, false);
     }
     UpdateRelativeHorizontalDragPoint(cursorPos);
-}
-
-void SoundsScrollPanel::OnDraggableLeft(GameObject* /*draggable*/) {
-    ResetRelativeHorizontalDragPoint();
-    SetActive(_dropIndicator, false);
 }
 
 bool SoundsScrollPanel::OnDraggableWantsToDrop(GameObject* draggable, Vec2 cursorPos) {

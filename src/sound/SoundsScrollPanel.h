@@ -12,18 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "editing/CustomScrollPanel.h"
-#include "editing/ECustomScrollPanelState.h"
-#include "editing/MultiselectDragger.h"
+#include "editing/SelectionStripPanel.h"
 #include "model/Project.h"
 #include "platform/core/Color.h"
 #include "platform/core/MulticastEvent.h"
 #include "sound/SoundCell.h"
-#include "ui/IDraggableReceiver.h"
 
 namespace cvx {
 
-class SoundsScrollPanel : public CustomScrollPanel, public IDraggableReceiver {
+class SoundsScrollPanel : public SelectionStripPanel {
 public:
     // The bars' colour when the layout configured none.
     static constexpr Color DEFAULT_INDICATOR_COLOR{0.89f, 0.42f, 0.23f, 1.0f};
@@ -31,22 +28,15 @@ public:
     // Configured in the layout.
     std::vector<Color> _soundIndicatorColors;
     Ref<SoundCell> _dragCell;
-    Ref<MultiselectDragger> _selectionDragger;
-    Ref<RectTransform> _dropIndicator;
 
     // Set by the editor.
     std::shared_ptr<Project> project;
 
     MulticastEvent<int> onSelectedFrameChanged;
-    MulticastEvent<MultiselectDragger*, int> onDraggerDroppedAtIndex;
-    MulticastEvent<ECustomScrollPanelState> onModeChanged;
 
     int selectedFrameIndex() const { return _selectedFrameIndex; }
     // Fires onSelectedFrameChanged when the index changes.
     void setSelectedFrameIndex(int index);
-    bool isAnythingSelected() const { return _selectionRange.isValid(); }
-    IntRange selectionRange() const { return _selectionRange; }
-    ECustomScrollPanelState mode() const { return _mode; }
 
     void SetMode(ECustomScrollPanelState mode);
     void ReloadCellsSoundIndicators();
@@ -55,7 +45,6 @@ public:
 
     bool OnDraggableWantsToDrop(GameObject* draggable, Vec2 cursorPos) override;
     void OnDraggableAbove(GameObject* draggable, Vec2 cursorPos) override;
-    void OnDraggableLeft(GameObject* draggable) override;
 
     // The cell under the pointer: its anchored position and index.
     bool ComputeDropIndicatorPosition(Vec2 cursorPos, Vec2& indicatorAnchorPos, int& cellInsertIndex) const;
@@ -66,26 +55,18 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void AfterPointerUp(PointerEventData& e, int selectedIndex) override;
 
     void ResetSelection() { _selectionRange = IntRange::invalid(); }
     void UpdateSelectionRange(int firstIndex);
-    void OnSelectionDragStarted();
-    void OnSelectedDragFinished(bool success);
-    void OnSelectionDragReceiverChanged(IDraggableReceiver* receiver);
+    void OnSelectionDragStarted() override;
+    void OnSelectedDragFinished(bool success) override;
 
 private:
-    static MultiselectDragger* DraggerOf(GameObject* draggable);
     SoundCell* CellAt(int index) const;
-    void SetActive(const Ref<RectTransform>& rt, bool active);
 
     int _selectedFrameIndex = -1;
-    ECustomScrollPanelState _mode = ECustomScrollPanelState::Init;
-    IntRange _selectionRange = IntRange::invalid();
     std::vector<int> _cellTracks;
-    SubscriptionToken _startedToken = 0, _finishedToken = 0, _receiverToken = 0;
 };
 
 }  // namespace cvx

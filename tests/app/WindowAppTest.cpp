@@ -126,6 +126,48 @@ struct Display {
 
 void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// Starts the app on `display` with the synthetic camera and waits until its
+// start-up has written the usage log and its first scene has settled.
+Child StartWithSyntheticCamera(const Display& display, const std::filesystem::path& data) {
+    Child app{Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string(), "--camera", "synthetic"},
+                    {"DISPLAY=:" + std::to_string(display.number), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                     "ASAN_OPTIONS=detect_leaks=0"})};
+    if (app.pid <= 0) return app;
+    for (int i = 0; i < 1000 && !std::filesystem::exists(data / "analytics.jsonl") && app.WaitFor(0) == -1; ++i)
+        Pause(0.02);
+    Pause(1.5);
+    return app;
+}
+
+// From the start menu into the photos editor of a new film: window points
+// of the 1280x720 layout for "New film", the 16:9 shape and go on.
+void OpenNewFilm(const Display& display) {
+    ASSERT_TRUE(display.Do("mousemove --window %1 293 407 click 1"));
+    Pause(3);
+    ASSERT_TRUE(display.Do("mousemove --window %1 550 623 click 1"));
+    Pause(1);
+    ASSERT_TRUE(display.Do("mousemove --window %1 1180 623 click 1"));
+    Pause(3);
+}
+
+// Asks the app to close as the desktop does; its exit status, or -1 when it
+// had to be killed.
+int CloseAndWait(Child& app) {
+    ::kill(app.pid, SIGINT);
+    const int status = app.WaitFor(20);
+    if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);
+    return status;
+}
+
+// The one project saved under `data`; none when there is not exactly one.
+std::shared_ptr<Project> OnlyProject(const std::filesystem::path& data) {
+    std::vector<std::filesystem::path> projects;
+    for (const auto& e : std::filesystem::directory_iterator(data / "projects")) projects.push_back(e.path());
+    EXPECT_EQ(projects.size(), 1u);
+    if (projects.size() != 1) return nullptr;
+    return Project::LoadFromFile(projects[0]);
+}
+
 // The edit scene in a real window, driven by the keyboard where it can be:
 // the mouse opens a new film and goes on from the shape; then Space shoots,
 // the arrows select, Ctrl+D duplicates, Delete trashes, Return plays,
@@ -137,20 +179,9 @@ TEST(WindowApp, TheEditSceneFollowsTheKeyboardInARealWindow) {
     Display display;
     ASSERT_GT(display.server, 0);
     const std::filesystem::path data = dir / "data";
-    Child app{Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string(), "--camera", "synthetic"},
-                    {"DISPLAY=:" + std::to_string(display.number), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                     "ASAN_OPTIONS=detect_leaks=0"})};
+    Child app = StartWithSyntheticCamera(display, data);
     ASSERT_GT(app.pid, 0);
-    for (int i = 0; i < 1000 && !std::filesystem::exists(data / "analytics.jsonl") && app.WaitFor(0) == -1; ++i)
-        Pause(0.02);
-    Pause(1.5);
-    // Window points of the 1280x720 layout: "New film", the 16:9 shape, go on.
-    ASSERT_TRUE(display.Do("mousemove --window %1 293 407 click 1"));
-    Pause(3);
-    ASSERT_TRUE(display.Do("mousemove --window %1 550 623 click 1"));
-    Pause(1);
-    ASSERT_TRUE(display.Do("mousemove --window %1 1180 623 click 1"));
-    Pause(3);
+    ASSERT_NO_FATAL_FAILURE(OpenNewFilm(display));
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(display.Do("key --window %1 space"));
         Pause(1);
@@ -164,15 +195,9 @@ TEST(WindowApp, TheEditSceneFollowsTheKeyboardInARealWindow) {
     Pause(2);
     ASSERT_TRUE(display.Do("key --window %1 Escape"));
     Pause(2);
-    ::kill(app.pid, SIGINT);
-    const int status = app.WaitFor(20);
-    if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(CloseAndWait(app), 0);
 
-    std::vector<std::filesystem::path> projects;
-    for (const auto& e : std::filesystem::directory_iterator(data / "projects")) projects.push_back(e.path());
-    ASSERT_EQ(projects.size(), 1u);
-    const auto project = Project::LoadFromFile(projects[0]);
+    const auto project = OnlyProject(data);
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->frameCount(), 4);
     const auto frames = project->frames();
@@ -192,20 +217,10 @@ TEST(WindowApp, HoldingRInARealWindowRecordsASound) {
     Display display;
     ASSERT_GT(display.server, 0);
     const std::filesystem::path data = dir / "data";
-    Child app{Spawn({CLAYVOXEN_BINARY, "--data-dir", data.string(), "--camera", "synthetic"},
-                    {"DISPLAY=:" + std::to_string(display.number), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                     "ASAN_OPTIONS=detect_leaks=0"})};
+    Child app = StartWithSyntheticCamera(display, data);
     ASSERT_GT(app.pid, 0);
-    for (int i = 0; i < 1000 && !std::filesystem::exists(data / "analytics.jsonl") && app.WaitFor(0) == -1; ++i)
-        Pause(0.02);
-    Pause(1.5);
-    // "New film", the 16:9 shape, go on, two photos, then on to the sounds.
-    ASSERT_TRUE(display.Do("mousemove --window %1 293 407 click 1"));
-    Pause(3);
-    ASSERT_TRUE(display.Do("mousemove --window %1 550 623 click 1"));
-    Pause(1);
-    ASSERT_TRUE(display.Do("mousemove --window %1 1180 623 click 1"));
-    Pause(3);
+    // A new film, two photos, then on to the sounds.
+    ASSERT_NO_FATAL_FAILURE(OpenNewFilm(display));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(display.Do("key --window %1 space"));
         Pause(1);
@@ -216,15 +231,9 @@ TEST(WindowApp, HoldingRInARealWindowRecordsASound) {
     Pause(4.5);  // three seconds of countdown, then the recording
     ASSERT_TRUE(display.Do("keyup --window %1 r"));
     Pause(1);
-    ::kill(app.pid, SIGINT);
-    const int status = app.WaitFor(20);
-    if (status < 0) ::kill(app.pid, SIGKILL), ::waitpid(app.pid, nullptr, 0);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(CloseAndWait(app), 0);
 
-    std::vector<std::filesystem::path> projects;
-    for (const auto& e : std::filesystem::directory_iterator(data / "projects")) projects.push_back(e.path());
-    ASSERT_EQ(projects.size(), 1u);
-    const auto project = Project::LoadFromFile(projects[0]);
+    const auto project = OnlyProject(data);
     ASSERT_NE(project, nullptr);
     ASSERT_EQ(project->frameCount(), 2);
     ASSERT_TRUE(project->GetFrame(0)->hasSound());

@@ -12,11 +12,7 @@ namespace {
 class CaptureToolsEditorTest : public test::EditSceneRig {
 protected:
     void NewFilmWithPhotos(int n) {
-        Open(nullptr, EEditMode::AspectRatio);
-        aspect->OnRatioClicked({16, 9});
-        navigator->GoForward();
-        Frames(2);
-        Shoot(n);
+        StartNewFilm(n);
         tools = photos->gameObject().GetComponent<CaptureTools>();
         ASSERT_NE(tools, nullptr);
         composer = photos->m_cameraComposer.get();

@@ -61,6 +61,14 @@ protected:
             FrameWithPicture(*camera);
         }
     }
+    // A new film at 16:9 with `n` photos, in the photos editor.
+    void StartNewFilm(int n) {
+        Open(nullptr, EEditMode::AspectRatio);
+        aspect->OnRatioClicked({16, 9});
+        navigator->GoForward();
+        Frames(2);
+        Shoot(n);
+    }
     const std::shared_ptr<Project>& project() const { return RuntimeSession::currentProject(); }
     PhotosScrollPanel& strip() const { return *photos->_scrollPanel; }
     ClipboardPanel& clipboard() const { return *photos->_clipboardPanel; }

@@ -18,13 +18,9 @@ using M = PhotosEditor::EViewMode;
 
 class EditSceneTest : public test::EditSceneRig {
 protected:
-    // A new film at 16:9 with `n` photos, in the photos editor.
+    // A new film with `n` photos whose order the tests read.
     void NewFilmWithPhotos(int n) {
-        Open(nullptr, EEditMode::AspectRatio);
-        aspect->OnRatioClicked({16, 9});
-        navigator->GoForward();
-        Frames(2);
-        Shoot(n);
+        StartNewFilm(n);
         RememberShots();
     }
     // Drops the strip's selected run on the clipboard as a drag would.

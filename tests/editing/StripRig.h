@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "StripRigBase.h"
 #include "editing/PhotosScrollPanel.h"
-#include "platform/ui/UiFixture.h"
 
 namespace cvx::test {
 
@@ -26,15 +26,10 @@ public:
     }
 };
 
-class StripTest : public UiTest {
+class StripTest : public StripRigBase<PhotosScrollPanel> {
 protected:
-    StripTest() : canvas(MakeCanvas()), events(MakeEventSystem()) {
-        RectTransform* panelRt = MakeBox(canvas, "Strip", {0, 0, 1000, 200});
-        panelRt->gameObject().AddComponent<Image>();  // catches the pointer between cells
-        auto* content = panelRt->gameObject().CreateChild("Content")->AddComponent<RectTransform>();
-        content->setAnchors({0, 0}, {0, 1});
-        content->setPivot({0, 0});
-        content->setSizeDelta({0, 0});
+    StripTest() {
+        const auto [panelRt, content] = MakeStripPanel();
         defaultParent = MakeBox(canvas, "Parked", {0, 0, 10, 10});
         auto box = [&](const char* name, Rect r) {
             RectTransform* rt = MakeBox(content, name, r);
@@ -51,14 +46,7 @@ protected:
         RectTransform* grip = MakeBox(draggerRt, "Grip", {0, 150, 100, 50});
         grip->setAnchors({0, 0}, {1, 0});
         grip->setSizeDelta({0, 50});
-        auto* container = draggerRt->gameObject().CreateChild("Cells")->AddComponent<RectTransform>();
-        container->setAnchors({0, 0}, {1, 1});
-        container->setSizeDelta({0, 0});
-        dragger = draggerRt->gameObject().AddComponent<MultiselectDragger>();
-        dragger->_cellsContainer = container;
-        dragger->_defaultCellsParent = defaultParent;
-        dragger->_dragButton = &grip->gameObject();
-        dragger->_dragGraphics = {grip->gameObject().AddComponent<Image>()};
+        dragger = AddDragger(draggerRt, grip, defaultParent);
 
         engine().BeginBuild();
         strip = panelRt->gameObject().AddComponent<PhotosScrollPanel>();
@@ -100,40 +88,8 @@ protected:
             tags.push_back(c ? static_cast<RecordingCell*>(c.get())->tag : "(gone)");
         return tags;
     }
-    // The screen point over the middle of cell `i` (scroll 0, no margins).
-    Vec2 CellCenter(int i) const {
-        const Rect r = WorldRect(*strip->GetCellTransform(i));
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    // Press at `from`, move to `to` in `steps` frames, hold there for
-    // `hold` frames and release.
-    void DragPointer(Vec2 from, Vec2 to, int steps = 10, int hold = 0) {
-        events->InjectPointerDown(from);
-        Frame();
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            events->InjectPointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-            Frame();
-        }
-        Frames(hold);
-        events->InjectPointerUp(to);
-        Frame();
-    }
-    void Tap(Vec2 at) {
-        events->InjectPointerDown(at);
-        Frame();
-        events->InjectPointerUp(at);
-        Frame();
-    }
-
-    RectTransform* canvas;
-    EventSystem* events;
     RectTransform* defaultParent;
     MultiselectDragger* dragger;
-    PhotosScrollPanel* strip;
     int next = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "CameraRig.h"
+#include "SolidBackgrounds.h"
 #include "common/AllocationCounter.h"
 #include "common/TempDir.h"
 #include "platform/camera/CameraChoicesFile.h"
@@ -306,16 +307,7 @@ protected:
         engine().BeginBuild();
         GameObject* go = engine().activeScene().CreateGameObject("GreenscreenBackgroundProvider");
         provider = go->AddComponent<GreenscreenBackgroundProvider>();
-        provider->_backgroundsList._rootFolder = "bg";
-        const struct {
-            const char* id;
-            uint8_t r, g, b;
-        } colours[] = {{"blue", 0, 0, 255}, {"red", 255, 0, 0}, {"white", 255, 255, 255}};
-        for (const auto& c : colours) {
-            const std::string file = std::string(c.id) + ".jpg";
-            EXPECT_TRUE(FrameOperations::SaveTextureToFile(Solid(64, 36, c.r, c.g, c.b), assets.path() / "bg" / file));
-            provider->_backgroundsList._backgrounds.push_back({c.id, file, file, false, {}});
-        }
+        test::AddSolidBackgrounds(*provider, assets.path());
         engine().EndBuild(go);
     }
 

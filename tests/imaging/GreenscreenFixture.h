@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../platform/ui/UiFixture.h"
+#include "SolidBackgrounds.h"
 #include "common/TempDataDir.h"
 #include "common/TempDir.h"
 #include "imaging/KeyingMaterialFactory.h"
@@ -18,17 +19,6 @@
 
 namespace cvx::test {
 
-inline Picture SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
-    uint8_t* px = p->pixels();
-    for (int i = 0; i < w * h; ++i) {
-        px[i * 3] = r;
-        px[i * 3 + 1] = g;
-        px[i * 3 + 2] = b;
-    }
-    return p;
-}
-
 class GreenscreenTest : public UiTest {
 protected:
     GreenscreenTest() {
@@ -37,16 +27,7 @@ protected:
         engine().BeginBuild();
         GameObject* go = engine().activeScene().CreateGameObject("GreenscreenBackgroundProvider");
         provider = go->AddComponent<GreenscreenBackgroundProvider>();
-        provider->_backgroundsList._rootFolder = "bg";
-        const struct {
-            const char* id;
-            uint8_t r, g, b;
-        } colours[] = {{"blue", 0, 0, 255}, {"red", 255, 0, 0}, {"white", 255, 255, 255}};
-        for (const auto& c : colours) {
-            const std::string file = std::string(c.id) + ".jpg";
-            EXPECT_TRUE(FrameOperations::SaveTextureToFile(SolidPicture(64, 36, c.r, c.g, c.b), assets.path() / "bg" / file));
-            provider->_backgroundsList._backgrounds.push_back({c.id, file, file, false, {}});
-        }
+        AddSolidBackgrounds(*provider, assets.path());
         provider->_compositionMaterial = std::make_shared<Material>(CreateFrameCompositionMaterial());
         provider->_alphaDetectionMaterial = std::make_shared<Material>(CreateAlphaDetectionMaterial());
         provider->_alphaPostprocessMaterial = std::make_shared<Material>(CreateAlphaPostprocessMaterial());

@@ -8,36 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "../editing/StripRigBase.h"
 #include "model/Project.h"
-#include "platform/ui/UiFixture.h"
 #include "sound/SoundsScrollPanel.h"
 
 namespace cvx::test {
 
-class SoundStripTest : public UiTest {
+class SoundStripTest : public StripRigBase<SoundsScrollPanel> {
 protected:
     static constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
-    SoundStripTest() : canvas(MakeCanvas()), events(MakeEventSystem()) {
-        RectTransform* panelRt = MakeBox(canvas, "Strip", {0, 0, 1000, 200});
-        panelRt->gameObject().AddComponent<Image>();
-        auto* content = panelRt->gameObject().CreateChild("Content")->AddComponent<RectTransform>();
-        content->setAnchors({0, 0}, {0, 1});
-        content->setPivot({0, 0});
-        content->setSizeDelta({0, 0});
+    SoundStripTest() {
+        const auto [panelRt, content] = MakeStripPanel();
         parked = MakeBox(canvas, "Parked", {0, 0, 10, 10});
         RectTransform* indicator = MakeBox(content, "DropIndicator", {0, 0, 6, 140});
         indicator->gameObject().AddComponent<Image>();
         RectTransform* draggerRt = MakeBox(content, "Handle", {0, 0, 100, 50});
         RectTransform* grip = MakeBox(draggerRt, "Grip", {0, 0, 100, 50});
-        auto* container = draggerRt->gameObject().CreateChild("Cells")->AddComponent<RectTransform>();
-        container->setAnchors({0, 0}, {1, 1});
-        container->setSizeDelta({0, 0});
-        dragger = draggerRt->gameObject().AddComponent<MultiselectDragger>();
-        dragger->_cellsContainer = container;
-        dragger->_defaultCellsParent = parked;
-        dragger->_dragButton = &grip->gameObject();
-        dragger->_dragGraphics = {grip->gameObject().AddComponent<Image>()};
+        dragger = AddDragger(draggerRt, grip, parked);
         dragCell = MakeCell(parked, "DragCell");
         dragCell->gameObject().SetActive(false);
 
@@ -86,41 +74,13 @@ protected:
     SoundCell* Cell(int i) const { return static_cast<SoundCell*>(strip->cells()[static_cast<size_t>(i)].get()); }
     RectTransform* Bar(int i) const { return Cell(i)->soundLengthIndicator.get(); }
 
-    Vec2 CellCenter(int i) const {
-        const Rect r = WorldRect(*strip->GetCellTransform(i));
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
     Vec2 HandleCenter() const {
         const Rect r = WorldRect(*dragger->rectTransform());
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void Tap(Vec2 at) {
-        events->InjectPointerDown(at);
-        Frame();
-        events->InjectPointerUp(at);
-        Frame();
-    }
-    void DragPointer(Vec2 from, Vec2 to, int steps = 10) {
-        events->InjectPointerDown(from);
-        Frame();
-        for (int i = 1; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            events->InjectPointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-            Frame();
-        }
-        events->InjectPointerUp(to);
-        Frame();
-    }
-
-    RectTransform* canvas;
-    EventSystem* events;
     RectTransform* parked;
     MultiselectDragger* dragger;
     SoundCell* dragCell;
-    SoundsScrollPanel* strip;
     std::shared_ptr<Project> project = std::make_shared<Project>();
     std::vector<std::shared_ptr<cvx::Frame>> frames;
 };
