@@ -104,11 +104,12 @@ void BuildProjectsListScene(Scene& scene) {
 
     ButtonLook look;
     look.icon = "import";
-    // Wide enough for the longest translation on one line.
-    ImageButton* import = ClayButton(header->gameObject(), "Import", {520, 110}, "IMPORT_PROJECT", look);
+    // Wide enough for the longest translation on one line, in the wide
+    // Japanese faces too.
+    ImageButton* import = ClayButton(header->gameObject(), "Import", {600, 110}, "IMPORT_PROJECT", look);
     RectTransform* importRt = RectTransform::Of(import->gameObject());
     importRt->setAnchors({1, 0.5f}, {1, 0.5f});
-    importRt->setAnchoredPosition({-80 - 400 - 32 - 260, 0});
+    importRt->setAnchoredPosition({-80 - 400 - 32 - 300, 0});
     look.icon = "plus";
     look.face = kAccent;
     look.ink = kCard;

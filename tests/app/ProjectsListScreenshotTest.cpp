@@ -103,6 +103,10 @@ TEST_P(ProjectsListScreenshotTest, TwelveFilmsFitTheScreenWithTouchSizedButtons)
     EXPECT_LE(import.xMax(), create.xMin());
     EXPECT_LE(heading.xMin() + 0, import.xMin());
     EXPECT_LE(create.xMax(), static_cast<float>(shot.width));
+    // The import label on one line: a title that wraps takes all the room
+    // beside its icon, pushing the icon against the button's edge.
+    const Rect importFace = rects["ProjectsList/Header/Import/Face"], importIcon = rects["ProjectsList/Header/Import/Face/Icon"];
+    EXPECT_GT(importIcon.xMin() - importFace.xMin(), 40 * scale) << shot.language;
     EXPECT_FALSE(rects.count("ProjectsList/Empty"));
 }
 
