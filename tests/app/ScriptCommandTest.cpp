@@ -57,6 +57,7 @@ TEST(ScriptParse, BadLinesNameTheLine) {
         {"move\n", 1},               {"tap\n", 1},      {"drag a\n", 1},    {"tap \"unclosed\n", 1},
         {"release now\n", 1},        {"key\n", 1},      {"keyup\n", 1},     {"screenshot\n", 1}, {"frames 1.5\n", 1},
         {"record\n", 1},             {"record dir 0\n", 1}, {"record dir x\n", 1}, {"record on\n", 1},
+        {"waitfor\n", 1},            {"waitfor a 0\n", 1},  {"waitfor a b\n", 1},  {"waitfor a 1 2\n", 1},
     };
     for (auto [text, line] : cases) {
         auto r = Parse(text);

@@ -24,6 +24,19 @@ namespace {
 
 using test::UiTest;
 
+// Switches an object on after a number of frames: something the script
+// must wait for.
+class ShowLater : public Component {
+public:
+    Ref<GameObject> target;
+    int frames = 120;
+
+protected:
+    void Update() override {
+        if (--frames == 0 && target) target->SetActive(true);
+    }
+};
+
 // A screen under the (hidden) overlay: a button that logs its clicks, a
 // handle that logs its drag, a label and an inactive panel. It outlives the
 // app's first scene and lies above it.
@@ -46,6 +59,9 @@ struct Screen {
             .AddComponent<test::DragRecorder>("handle");
         UiTest::MakeBox(canvas, "Label", {100, 300, 300, 50})->gameObject().AddComponent<Text>()->setText("Hello");
         UiTest::MakeImage(canvas, "Hidden", {0, 0, 10, 10})->gameObject().SetActive(false);
+        Image* later = UiTest::MakeImage(canvas, "Later", {600, 300, 100, 100});
+        later->gameObject().SetActive(false);
+        root->AddComponent<ShowLater>()->target = &later->gameObject();
         BackKey::RemoveListener(backListener);  // a test may run several scripts
         backListener = BackKey::AddListener([this] { ++backs; });
         UnusedKeys::RemoveListener(keyListener);
@@ -106,6 +122,10 @@ TEST_F(ScriptRunnerTest, DrivesAScreenByPathPointAndKey) {
               "\"text\":\"Hello\"}\n");
 }
 
+TEST_F(ScriptRunnerTest, WaitForRunsUntilTheTargetShows) {
+    EXPECT_EQ(Run("waitfor Canvas/Later\ntap Canvas/Later\nwaitfor Canvas/Button 0.1\n"), 0) << err.str();
+}
+
 TEST_F(ScriptRunnerTest, ExitCodesNameTheLineAndTheObject) {
     const struct {
         const char* script;
@@ -116,6 +136,8 @@ TEST_F(ScriptRunnerTest, ExitCodesNameTheLineAndTheObject) {
         {"tap Canvas/Hidden\n", kMissingObject, "script line 1: 'Canvas/Hidden' is not active"},
         {"frames 1\njump Canvas\n", kBadScript, "script line 2: unknown command 'jump'"},
         {"dump No/Such\n", kMissingObject, "script line 1: no object at 'No/Such'"},
+        // Shown after two seconds: a second is too short a wait.
+        {"waitfor Canvas/Later 1\n", kMissingObject, "script line 1: 'Canvas/Later' is not active"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.script), c.code) << c.script;

@@ -61,11 +61,13 @@ drag EditProject/SoundsEditor/StripPanel/Strip/Content/Handle/Grip "EditProject/
 wait 0.5
 tap EditProject/SoundsEditor/Recording/Play
 wait 2.5
+waitfor EditProject/SoundsEditor/TopBar/Finish
 tap EditProject/SoundsEditor/TopBar/Finish
 wait 1
 # the whole film; its end waits for the sound, which plays in real time
 tap EditProject/Premiere/Controls/Play
 wait 6
+waitfor EditProject/Premiere/TitleCard/Title
 tap EditProject/Premiere/TitleCard/Title
 type Walk Film
 key Return
@@ -74,6 +76,7 @@ tap EditProject/Premiere/Controls/Export
 wait 0.5
 tap "Dialog/Content/Actions/Choice MOVIE"
 wait 8
+waitfor Dialog/Content/Message
 dump Dialog/Content/Message
 )";
 
@@ -133,7 +136,7 @@ TEST(SoundsWalk, ARecordedSoundMovedToFrameFourIsInTheProjectAndTheMovie) {
     const std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILEIN='" + (dir.path() / "voice.raw").string() +
                                 "' SDL_DISKAUDIOFILE='" + (dir.path() / "out.raw").string() + "' XDG_VIDEOS_DIR='" +
                                 videos.string() + "' '" CLAYVOXEN_BINARY "' --data-dir '" + data.string() +
-                                "' --camera synthetic --script '" + (dir.path() / "walk.txt").string() + "' 2>/dev/null";
+                                "' --camera synthetic --script '" + (dir.path() / "walk.txt").string() + "' 2>&1";
     const test::CommandResult run = test::RunShellCommand(command);
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("\"text\":\"Saved to your gallery!\""), std::string::npos) << run.out;

@@ -89,6 +89,15 @@ ParseResult Parse(std::string_view script) {
             c.kind = Kind::Wait;
             if (args.size() != 1 || !Number(args[0], v) || v < 0 || v > 3600) return fail("wait needs seconds");
             c.seconds = v;
+        } else if (verb == "waitfor") {
+            // Things that run on the wall's clock (sounds, the camera, encoders)
+            // take a machine-dependent share of the script's own seconds.
+            c.kind = Kind::WaitFor;
+            c.seconds = 30;
+            if (args.empty() || args.size() > 2 || (args.size() == 2 && (!Number(args[1], v) || v <= 0 || v > 3600)))
+                return fail("waitfor needs a target and at most seconds");
+            if (args.size() == 2) c.seconds = v;
+            c.target = ParseTarget(args[0]);
         } else if (verb == "tap" || verb == "press") {
             c.kind = verb == "tap" ? Kind::Tap : Kind::Press;
             if (args.size() != 1) return fail(std::string(verb) + " needs one target");

@@ -16,7 +16,7 @@ struct Target {
     std::string path;
 };
 
-enum class Kind { Frames, Wait, Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Type, Screenshot, Dump, Record, Quit };
+enum class Kind { Frames, Wait, WaitFor, Tap, Press, Move, Release, Drag, Key, KeyDown, KeyUp, Type, Screenshot, Dump, Record, Quit };
 
 struct Command {
     Kind kind = Kind::Quit;

@@ -137,6 +137,14 @@ private:
         return true;
     }
 
+    // The target exists, is active and shows on the screen.
+    bool Shows(const Target& t) {
+        if (t.isPoint) return true;
+        Canvas::ForceUpdateCanvases();
+        GameObject* o = FindObject(t.path);
+        return o && o->activeInHierarchy() && VisibleRect(*o);
+    }
+
     // -1 to go on, else the exit code.
     int Execute(const Command& c) {
         int code = -1;
@@ -144,6 +152,14 @@ private:
         switch (c.kind) {
             case Kind::Frames: Frames(c.frames); break;
             case Kind::Wait: Frames(static_cast<int>(std::lround(c.seconds / kFrameSeconds))); break;
+            case Kind::WaitFor: {
+                const int limit = static_cast<int>(std::lround(c.seconds / kFrameSeconds));
+                for (int i = 0; !Shows(c.target); ++i) {
+                    if (i >= limit) return Resolve(c.target, a, code) ? Fail(kMissingObject, "timed out") : code;
+                    Frame();
+                }
+                break;
+            }
             case Kind::Tap:
                 if (!Resolve(c.target, a, code)) return code;
                 Glide(a);
