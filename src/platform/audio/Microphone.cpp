@@ -98,19 +98,19 @@ std::vector<std::string> devices() {
 
 int DeviceRate(const DeviceName& device) {
     if (!AudioOutput::EnsureOpen()) return 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     if (!device) {
         char* name = nullptr;
-        if (SDL_GetDefaultAudioInfo(&name, &spec, 1) != 0) return 0;
+        if (SDL_GetDefaultAudioInfo(&name, &format, 1) != 0) return 0;
         SDL_free(name);
-        return spec.freq > 0 && spec.freq <= kMaxRate ? spec.freq : 0;
+        return format.freq > 0 && format.freq <= kMaxRate ? format.freq : 0;
     }
     const int count = SDL_GetNumAudioDevices(1);
     for (int i = 0; i < count; ++i) {
         const char* name = SDL_GetAudioDeviceName(i, 1);
         if (!name || *device != name) continue;
-        if (SDL_GetAudioDeviceSpec(i, 1, &spec) != 0) return 0;
-        return spec.freq > 0 && spec.freq <= kMaxRate ? spec.freq : 0;
+        if (SDL_GetAudioDeviceSpec(i, 1, &format) != 0) return 0;
+        return format.freq > 0 && format.freq <= kMaxRate ? format.freq : 0;
     }
     return 0;
 }
