@@ -19,6 +19,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "common/FedVoice.h"
 #include "common/ShellCommand.h"
 #include "common/TempDir.h"
 #include "model/Project.h"
@@ -119,17 +120,8 @@ TEST(SoundsWalk, ARecordedSoundMovedToFrameFourIsInTheProjectAndTheMovie) {
     test::TempDir dir;
     // The voice: a swelling tone as a 16-bit WAV, fed to the driver as the
     // float samples the microphone opens with.
-    AudioClip voice = CreateAudioClip("voice", 52920, 1, 44100);
-    for (size_t i = 0; i < voice->samples.size(); ++i) {
-        const double t = static_cast<double>(i) / 44100;
-        voice->samples[i] = static_cast<float>(0.5 * std::sin(t * 2 * M_PI * 330) * (0.6 + 0.4 * std::sin(t * 9)) + 0.1);
-    }
-    const auto wav = EncodeWav(*voice);
-    ASSERT_TRUE(wav);
-    AudioClip fed = DecodeWav(*wav, "fed");
+    AudioClip fed = test::WriteFedVoice(dir.path() / "voice.raw");
     ASSERT_TRUE(fed);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(fed->samples.data());
-    ASSERT_TRUE(WriteFileAtomic(dir.path() / "voice.raw", std::span(bytes, fed->samples.size() * sizeof(float))));
     std::ofstream(dir.path() / "walk.txt") << kWalk;
 
     const fs::path data = dir.path() / "data", videos = dir.path() / "videos";

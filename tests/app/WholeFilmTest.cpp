@@ -20,6 +20,7 @@ extern "C" {
 #include <nlohmann/json.hpp>
 
 #include "app/script/ScriptRunner.h"
+#include "common/FedVoice.h"
 #include "common/ScopedEnv.h"
 #include "common/TempDataDir.h"
 #include "export/ExportFixture.h"
@@ -147,17 +148,8 @@ TEST_F(WholeFilmTest, MadeExportedDeletedAndImportedBackWithItsSound) {
     fs::create_directories(dir);
     // The voice: a swelling tone, fed to the driver as the float samples the
     // microphone opens with, exactly as a WAV stores them.
-    AudioClip voice = CreateAudioClip("voice", 52920, 1, 44100);
-    for (size_t i = 0; i < voice->samples.size(); ++i) {
-        const double t = static_cast<double>(i) / 44100;
-        voice->samples[i] = static_cast<float>(0.5 * std::sin(t * 2 * M_PI * 330) * (0.6 + 0.4 * std::sin(t * 9)) + 0.1);
-    }
-    const auto wav = EncodeWav(*voice);
-    ASSERT_TRUE(wav);
-    AudioClip fed = DecodeWav(*wav, "fed");
+    AudioClip fed = test::WriteFedVoice(dir / "voice.raw");
     ASSERT_TRUE(fed);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(fed->samples.data());
-    ASSERT_TRUE(WriteFileAtomic(dir / "voice.raw", std::span(bytes, fed->samples.size() * sizeof(float))));
     env.Set("SDL_AUDIODRIVER", "disk");
     env.Set("SDL_DISKAUDIOFILEIN", (dir / "voice.raw").string());
     env.Set("SDL_DISKAUDIOFILE", (dir / "out.raw").string());
