@@ -21,7 +21,7 @@ namespace {
 
 constexpr Vec2 kCell{520, 390};
 constexpr float kThumbHeight = 270;  // 16:9 over the card's width less its margins
-constexpr int kColumns = 2;
+constexpr int kColumns = 3;
 
 void Ground(GameObject& root) {
     ColorImage(*Fill(root, "Ground"), kGround);

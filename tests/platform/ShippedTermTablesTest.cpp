@@ -50,6 +50,7 @@ const std::set<std::string> kAppKeys = {
     "_NEEDED_CHARS",
     // Our own tutorial videos and their error.
     "TUTORIAL_START_MENU", "TUTORIAL_SETTINGS", "TUTORIAL_WHATS_NEW", "TUTORIAL_WATCHING", "TUTORIAL_UNAVAILABLE",
+    "TUTORIAL_FIRST_FILM", "TUTORIAL_GREENSCREEN",
     // The speed dial and the green-screen backgrounds.
     "SPEED", "FRAMES_PER_SECOND", "GREENSCREEN_OWN_PICTURE", "GREENSCREEN_BACKGROUND",
     // The plain report of a screen this build does not have.
