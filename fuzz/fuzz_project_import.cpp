@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/WorkDirectory.h"
 #include "export/ProjectImporter.h"
 #include "model/AppData.h"
 #include "platform/os/Log.h"
@@ -19,24 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct WorkDirectory {
-    fs::path path;
-    WorkDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "cvx-fuzz-import-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ::abort();
-        path = pattern;
+// The run's directory, with the store's data directory inside it and the
+// log silenced, set up once.
+const fs::path& WorkDir() {
+    static const fs::path dir = [] {
+        const fs::path& path = cvx::fuzz::WorkDir("cvx-fuzz-import");
         cvx::Paths::SetDataDirOverride(path / "data");
         cvx::Log::SetSink([](cvx::LogLevel, std::string_view) {});
-    }
-    ~WorkDirectory() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-const fs::path& WorkDir() {
-    static const WorkDirectory dir;
-    return dir.path;
+        return path;
+    }();
+    return dir;
 }
 
 bool Holds(const fs::path& dir, const std::string& name) {

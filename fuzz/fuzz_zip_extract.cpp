@@ -10,30 +10,14 @@
 #include <fstream>
 #include <string>
 
+#include "common/WorkDirectory.h"
 #include "platform/archive/ZipExtract.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One directory for the whole run, removed at exit.
-struct WorkDirectory {
-    fs::path path;
-    WorkDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "cvx-fuzz-zip-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) ::abort();
-        path = pattern;
-    }
-    ~WorkDirectory() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-const fs::path& WorkDir() {
-    static const WorkDirectory dir;
-    return dir.path;
-}
+const fs::path& WorkDir() { return cvx::fuzz::WorkDir("cvx-fuzz-zip"); }
 
 size_t CountEntries(const fs::path& dir) {
     size_t count = 0;
