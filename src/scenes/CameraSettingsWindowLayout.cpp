@@ -19,21 +19,7 @@ Slider* RowSlider(GameObject& row) {
     RectTransform* rt = layout::Rect(row, "Slider", {kRowWidth, 56});
     rt->setAnchors({0.5f, 0}, {0.5f, 0});
     rt->setPivot({0.5f, 0});
-    ColorImage(*rt, {1, 1, 1, 0});
-    constexpr float kTrack = 16, kHandle = 52;
-    RectTransform* track = layout::Rect(rt->gameObject(), "Track", {kRowWidth - kHandle, kTrack});
-    Rounded(*track, {kInk.r, kInk.g, kInk.b, 0.12f}, kTrack * 0.5f, false);
-    RectTransform* fillArea = Fill(track->gameObject(), "FillArea");
-    RectTransform* fill = Fill(fillArea->gameObject(), "Fill");
-    Rounded(*fill, kAccent, kTrack * 0.5f, false);
-    RectTransform* handleArea = Fill(track->gameObject(), "HandleArea");
-    RectTransform* handle = layout::Rect(handleArea->gameObject(), "Handle", {kHandle, kHandle - kTrack});
-    Image* knob = Card(*handle, kCard, kHandle * 0.5f, 4);
-    auto* slider = rt->gameObject().AddComponent<Slider>();
-    slider->setFillRect(fill);
-    slider->setHandleRect(handle);
-    StyleButton(*slider, *knob);
-    return slider;
+    return SlimSlider(*rt, 16, 52, {kInk.r, kInk.g, kInk.b, 0.12f});
 }
 
 // "Automatic" with a check box before it.

@@ -124,6 +124,23 @@ ImageButton* RoundIconButton(GameObject& parent, const std::string& name, float 
     return imageButton;
 }
 
+Slider* SlimSlider(RectTransform& rt, float trackHeight, float handleSize, Color trackColor) {
+    ColorImage(rt, {1, 1, 1, 0});
+    RectTransform* track = Rect(rt.gameObject(), "Track", {rt.sizeDelta().x - handleSize, trackHeight});
+    Rounded(*track, trackColor, trackHeight * 0.5f, false);
+    RectTransform* fillArea = Fill(track->gameObject(), "FillArea");
+    RectTransform* fill = Fill(fillArea->gameObject(), "Fill");
+    Rounded(*fill, kAccent, trackHeight * 0.5f, false);
+    RectTransform* handleArea = Fill(track->gameObject(), "HandleArea");
+    RectTransform* handle = Rect(handleArea->gameObject(), "Handle", {handleSize, handleSize - trackHeight});
+    Image* knob = Card(*handle, kCard, handleSize * 0.5f, 4);
+    auto* slider = rt.gameObject().AddComponent<Slider>();
+    slider->setFillRect(fill);
+    slider->setHandleRect(handle);
+    StyleButton(*slider, *knob);
+    return slider;
+}
+
 GameObject* Marker(GameObject& button, float buttonDiameter) {
     const float d = std::max(24.0f, buttonDiameter * 0.3f);
     RectTransform* rt = Rect(button, "NewMarker", {d, d});

@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shell/ClayvoxenUIPanel.h"
 #include "scenes/LayoutKit.h"
@@ -69,6 +70,10 @@ ImageButton* ClayButton(GameObject& parent, const std::string& name, Vec2 size, 
 // A round button holding only an icon.
 ImageButton* RoundIconButton(GameObject& parent, const std::string& name, float diameter, const std::string& icon,
                              Color face, Color ink);
+// A slim slider inside `rt` (which catches presses over its whole area): a
+// rounded track of `trackColor`, an accent fill and a round handle, named
+// Track, FillArea/Fill and HandleArea/Handle.
+Slider* SlimSlider(RectTransform& rt, float trackHeight, float handleSize, Color trackColor);
 // A small red dot at the upper right of a round button: the "new" marker.
 GameObject* Marker(GameObject& button, float buttonDiameter);
 

@@ -74,22 +74,9 @@ Slider* ScrubBar(GameObject& bar, float width) {
     rt->setAnchors({0, 0.5f}, {0, 0.5f});
     rt->setPivot({0, 0.5f});
     rt->setAnchoredPosition({170, 0});
-    ColorImage(*rt, {1, 1, 1, 0});  // the whole row catches presses
-    constexpr float kTrack = 18, kHandle = 56;
-    RectTransform* track = layout::Rect(rt->gameObject(), "Track", {width - kHandle, kTrack});
-    Rounded(*track, {1, 1, 1, 0.25f}, kTrack * 0.5f, false);
-    RectTransform* fillArea = Fill(track->gameObject(), "FillArea");
-    RectTransform* fill = Fill(fillArea->gameObject(), "Fill");
-    Rounded(*fill, kAccent, kTrack * 0.5f, false);
-    RectTransform* handleArea = Fill(track->gameObject(), "HandleArea");
-    RectTransform* handle = layout::Rect(handleArea->gameObject(), "Handle", {kHandle, kHandle - kTrack});
-    Image* knob = Card(*handle, kCard, kHandle * 0.5f, 4);
-    auto* slider = rt->gameObject().AddComponent<Slider>();
-    slider->setFillRect(fill);
-    slider->setHandleRect(handle);
+    Slider* slider = SlimSlider(*rt, 18, 56, {1, 1, 1, 0.25f});
     slider->setMinValue(0);
     slider->setMaxValue(1);
-    StyleButton(*slider, *knob);
     return slider;
 }
 
