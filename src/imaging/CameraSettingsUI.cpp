@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/camera/CameraChoicesFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/os/Log.h"
 
@@ -75,6 +74,8 @@ void CameraSettingsUI::Refresh() {
     for (auto& row : m_rows)
         if (row.root) Engine::Instance().DestroyImmediate(row.root.get());
     m_rows.clear();
+    m_choices = CameraChoicesFile(CameraChoicesFile::DefaultPath());
+    m_choices.Load();
     CameraControls* controls = _camera ? _camera->cameraControls() : nullptr;
     const auto list = controls && controls->connected() ? controls->List() : std::vector<CameraControlInfo>{};
     if (_rows && _rowBuilder) {
@@ -169,10 +170,8 @@ void CameraSettingsUI::OnValueChanged(CameraControlRole role, float sliderValue)
 void CameraSettingsUI::Remember(CameraControlRole role, const CameraControlChoice& choice) {
     CameraControls* controls = _camera ? _camera->cameraControls() : nullptr;
     if (!controls) return;
-    CameraChoicesFile file(CameraChoicesFile::DefaultPath());
-    file.Load();
-    file.SetChoice(controls->identity(), role, choice);
-    file.Save();
+    m_choices.SetChoice(controls->identity(), role, choice);
+    m_choices.Save();
 }
 
 }  // namespace cvx

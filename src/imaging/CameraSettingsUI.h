@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/DeviceCamera.h"
+#include "platform/camera/CameraChoicesFile.h"
 #include "platform/camera/CameraControls.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
@@ -60,6 +61,8 @@ private:
 
     std::vector<CameraSettingRow> m_rows;
     SubscriptionToken m_readyToken = 0;
+    // Read when the rows are built, so a drag along a slider only writes.
+    CameraChoicesFile m_choices{CameraChoicesFile::DefaultPath()};
 };
 
 }  // namespace cvx
