@@ -247,6 +247,7 @@ std::vector<Project::FramePtr> Project::InsertFrameCopies(IntRange range, int co
         const FramePtr& source = m_frames[static_cast<size_t>(range.start + k)];
         auto copy = std::make_shared<Frame>(m_id, source->imageId());
         if (source->hasSound()) copy->SetSound(source->soundId(), source->soundDuration());
+        copy->setBackgroundId(source->backgroundId());  // it shows the same composite
         m_frames.insert(m_frames.begin() + copiesStartIndex + k, copy);
         copies.push_back(copy);
     }

@@ -92,9 +92,13 @@ TEST(Project, CopiesShareFilesUntilTheLastUserIsDeleted) {
     TempDataDir dir;
     Shot shot(6);
     auto& p = *shot.project;
+    p.GetFrame(3)->setBackgroundId("beach");
     auto copies = p.InsertFrameCopies({2, 4}, 5);
     ASSERT_EQ(copies.size(), 3u);
     EXPECT_EQ(shot.Order(), Names({0, 1, 2, 3, 4, 2, 3, 4, 5}));
+    // A copy shows the same composite, so it keeps the background it was keyed over.
+    EXPECT_EQ(copies[1]->backgroundId(), "beach");
+    EXPECT_FALSE(copies[0]->usesGreenscreen());
     p.DeleteFrames({2, 4});
     EXPECT_EQ(shot.Order(), Names({0, 1, 2, 3, 4, 5}));
     for (int i = 0; i < 6; ++i) EXPECT_TRUE(shot.PicturesExist(i)) << i;
