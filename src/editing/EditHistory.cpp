@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "editing/KeptPictures.h"
+#include "model/ThumbnailCache.h"
 #include "platform/os/Log.h"
 
 namespace cvx {
@@ -29,6 +31,11 @@ std::vector<std::string> FilesOf(const std::string& key) {
     return {id, id + Frame::COMPOSITE_SUFFIX, id + Frame::THUMB_SUFFIX};
 }
 
+uint32_t VersionOf(const std::unordered_map<std::string, uint32_t>& versions, const std::string& imageId) {
+    const auto it = versions.find(imageId);
+    return it == versions.end() ? 0 : it->second;
+}
+
 bool HasContent(const Project& p) {
     std::error_code ec;
     return !p.isEmpty() || p.clipboardCount() > 0 || std::filesystem::exists(p.infoFilePath(), ec);
@@ -39,7 +46,7 @@ bool HasContent(const Project& p) {
 EditHistory::EditHistory(std::shared_ptr<Project> project, size_t maxSteps)
     : m_project(std::move(project)), m_maxSteps(std::max<size_t>(1, maxSteps)) {
     m_project->setKeepsTrash(true);
-    m_states.push_back({m_project->CaptureEditState(), {}});
+    m_states.push_back({m_project->CaptureEditState(), m_versions, {}});
     Count(m_states.front().state, +1);
 }
 
@@ -61,10 +68,70 @@ void EditHistory::Count(const Project::EditState& state, int delta) {
 void EditHistory::Release(const std::string& key) {
     const ProjectTrash trash = m_project->trash();
     for (const auto& name : FilesOf(key)) trash.Remove(name);
+    // The pictures it showed before it was first re-keyed go with it.
+    if (key[0] == 'i') KeptPictures::Remove(trash, key.substr(1), 0);
+}
+
+void EditHistory::Hold(const std::string& imageId, uint32_t version, int delta) {
+    const std::string key = imageId + "#" + std::to_string(version);
+    int& n = m_versionRefs[key];
+    n += delta;
+    if (n <= 0) {
+        m_versionRefs.erase(key);
+        KeptPictures::Remove(m_project->trash(), imageId, version);
+    }
+}
+
+void EditHistory::Hold(const PictureVersions& versions, int delta) {
+    for (const auto& [imageId, version] : versions) Hold(imageId, version, delta);
+}
+
+// A map no step and not the disk holds any more lets its versions go.
+void EditHistory::SetVersions(VersionsPtr& slot, VersionsPtr versions) {
+    if (slot == versions) return;
+    VersionsPtr old = std::move(slot);
+    slot = std::move(versions);
+    if (old && old.use_count() == 1) Hold(*old, -1);
+}
+
+void EditHistory::KeepPicturesOf(const std::string& imageId) {
+    if (m_closed) return;
+    const uint32_t now = VersionOf(*m_versions, imageId);
+    KeptPictures::Keep(m_project->trash(), imageId, now);
+    const uint32_t next = m_nextVersion++;
+    if (m_versions.use_count() == 1) {
+        // No step shows this map yet (a re-keying not recorded): it changes
+        // in place, and the version it showed goes unless a step needs it.
+        (*m_versions)[imageId] = next;
+        Hold(imageId, next, +1);
+        if (now != 0) Hold(imageId, now, -1);
+        return;
+    }
+    auto changed = std::make_shared<PictureVersions>(*m_versions);
+    (*changed)[imageId] = next;
+    Hold(*changed, +1);
+    SetVersions(m_versions, std::move(changed));
+}
+
+// The pictures of `versions` go in place of those on disk now.
+void EditHistory::ShowVersions(const VersionsPtr& versions) {
+    if (versions == m_versions) return;
+    const ProjectTrash trash = m_project->trash();
+    auto swap = [&](const std::string& imageId) {
+        const uint32_t from = VersionOf(*m_versions, imageId), to = VersionOf(*versions, imageId);
+        if (from == to) return;
+        KeptPictures::Swap(trash, imageId, from, to);
+        ThumbnailCache::Instance().RemoveThumbnail(m_project->id(), imageId);
+    };
+    for (const auto& entry : *m_versions) swap(entry.first);
+    for (const auto& entry : *versions)
+        if (!m_versions->count(entry.first)) swap(entry.first);
+    SetVersions(m_versions, versions);
 }
 
 void EditHistory::DropFront() {
     Count(m_states.front().state, -1);
+    SetVersions(m_states.front().versions, nullptr);
     m_states.pop_front();
     --m_cursor;
 }
@@ -72,6 +139,7 @@ void EditHistory::DropFront() {
 void EditHistory::DropRedos() {
     while (canRedo()) {
         Count(m_states.back().state, -1);
+        SetVersions(m_states.back().versions, nullptr);
         m_states.pop_back();
     }
 }
@@ -85,13 +153,18 @@ bool EditHistory::Record(EditStepName name, const std::function<void(Project&)>&
     // Whatever changed the project outside the history counts as the
     // present state (counted before the old one is let go).
     Project::EditState before = m_project->CaptureEditState();
+    const bool adopted = !(before == m_states[m_cursor].state) || m_versions != m_states[m_cursor].versions;
     if (!(before == m_states[m_cursor].state)) {
         Count(before, +1);
         Count(m_states[m_cursor].state, -1);
         m_states[m_cursor].state = before;
     }
+    SetVersions(m_states[m_cursor].versions, m_versions);
     edit(*m_project);
-    return Commit(std::move(name), before);
+    if (Commit(std::move(name), before)) return true;
+    // What was adopted is saved even when the edit changed nothing.
+    if (adopted && m_project->CaptureEditState() == before && HasContent(*m_project)) m_project->SaveInfo();
+    return false;
 }
 
 bool EditHistory::RecordChange(EditStepName name) {
@@ -103,7 +176,7 @@ bool EditHistory::RecordChange(EditStepName name) {
 bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
     Project& p = *m_project;
     Project::EditState after = p.CaptureEditState();
-    if (after == before) return false;
+    if (after == before && m_versions == m_states[m_cursor].versions) return false;
 
     // Some operations only drop a frame from a list; what the step let go
     // waits in the trash like everything else it removed.
@@ -120,12 +193,13 @@ bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
         Count(now, +1);
         Count(m_states[m_cursor].state, -1);
         m_states[m_cursor].state = std::move(now);
+        SetVersions(m_states[m_cursor].versions, m_versions);
         Changed();
         return false;
     }
     DropRedos();
     Count(after, +1);
-    m_states.push_back({std::move(after), std::move(name)});
+    m_states.push_back({std::move(after), m_versions, std::move(name)});
     ++m_cursor;
     while (m_states.size() > m_maxSteps + 1) DropFront();
     Changed();
@@ -133,7 +207,12 @@ bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
 }
 
 std::optional<EditStepName> EditHistory::MoveTo(size_t index, const EditStepName& name) {
-    if (!m_project->RestoreEditState(m_states[index].state)) {
+    VersionsPtr shown = m_versions;
+    ShowVersions(m_states[index].versions);
+    const bool restored = m_project->RestoreEditState(m_states[index].state);
+    if (!restored) ShowVersions(shown);
+    SetVersions(shown, nullptr);
+    if (!restored) {
         Log::Error("Could not take the step '" + name.term + "' back: " + m_project->lastError());
         return std::nullopt;
     }
@@ -160,6 +239,7 @@ void EditHistory::Close() {
     // Every file only a dropped step named goes; the project's own (named
     // now) never went to the trash.
     m_refs.clear();
+    m_versionRefs.clear();
     m_project->setKeepsTrash(true);
     const ProjectTrash trash = m_project->trash();
     for (const auto& name : trash.Names())

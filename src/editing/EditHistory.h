@@ -10,7 +10,13 @@
 // the steps that did are dropped (a new edit after undos, more than
 // kMaxSteps steps) or the history is closed. A crash leaves the trash to the
 // next load, which keeps every file the saved description names.
+//
+// Keying a frame again rewrites its composite and thumbnail under the same
+// names; `KeepPicturesOf` keeps the ones shown before as a version of that
+// image (see KeptPictures.h), and each step knows which version of every
+// re-keyed image it showed.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,6 +58,11 @@ public:
     // as one step, from the state the history last kept.
     bool RecordChange(EditStepName name);
 
+    // Before the composite and thumbnail of `imageId` are made again or
+    // dropped: keeps the present ones, so that a step back shows them
+    // again. The change is a step once recorded (RecordChange).
+    void KeepPicturesOf(const std::string& imageId);
+
     bool canUndo() const { return m_cursor > 0; }
     bool canRedo() const { return m_cursor + 1 < m_states.size(); }
     size_t undoCount() const { return m_cursor; }
@@ -69,10 +80,20 @@ public:
     std::function<void()> onChanged;
 
 private:
+    // The version of the pictures of every image re-keyed while the history
+    // was open (0 for one absent). One map serves every step until the next
+    // re-keying.
+    using PictureVersions = std::unordered_map<std::string, uint32_t>;
+    using VersionsPtr = std::shared_ptr<PictureVersions>;  // never changed once a step holds it
     struct Entry {
         Project::EditState state;
+        VersionsPtr versions;
         EditStepName name;  // the step that led here
     };
+    void Hold(const std::string& imageId, uint32_t version, int delta);
+    void Hold(const PictureVersions& versions, int delta);
+    void SetVersions(VersionsPtr& slot, VersionsPtr versions);
+    void ShowVersions(const VersionsPtr& versions);
     void Count(const Project::EditState& state, int delta);
     void Release(const std::string& key);
     void DropFront();
@@ -87,6 +108,10 @@ private:
     // How many kept states name each picture ("i" + image id) and sound
     // ("s" + sound id).
     std::unordered_map<std::string, int> m_refs;
+    VersionsPtr m_versions = std::make_shared<PictureVersions>();  // on disk now
+    // How many live version maps name each version ("<image id>#<version>").
+    std::unordered_map<std::string, int> m_versionRefs;
+    uint32_t m_nextVersion = 1;
     size_t m_maxSteps;
     bool m_closed = false;
 };

@@ -216,6 +216,7 @@ void PhotosEditor::AfterStep(const std::optional<EditStepName>& step, bool undon
         _clipboardPanel->HideIfEmpty(true);
     }
     if (_scrollPanel && _scrollPanel->cellCount() > 0) _scrollPanel->ScrollToCell(_scrollPanel->cellCount() - 1, false);
+    if (m_cameraComposer) m_cameraComposer->ForgetShownPictures();  // a re-keying taken back
     OnFramesChanged(CameraFrame::invalid());
     if (_scrollPanel) _scrollPanel->RefreshLayout(false);
     if (_toast) _toast->Show(undone ? UndoneNotice(*step) : RedoneNotice(*step));
@@ -549,8 +550,14 @@ void PhotosEditor::ChangeGreenscreenForFrames(RuntimeGreenscreenSetup::FrameList
     hooks.showProgress = [] { Dialog::instance().ShowProgressMessage(PROCESSING_FRAMES); };
     hooks.hideProgress = [] { Dialog::instance().Hide(); };
     Ref<PhotosEditor> self = this;
-    hooks.framesChanged = [self](const Project::FramePtr& first) {
+    hooks.beforeRewrite = [self](const Project::FramePtr& frame) {
+        if (EditHistory* h = self ? self->history() : nullptr) h->KeepPicturesOf(frame->imageId());
+    };
+    const int count = static_cast<int>(frames->size());
+    hooks.framesChanged = [self, count](const Project::FramePtr& first) {
         if (!self) return;
+        // One step for the whole run; it also saves the backgrounds chosen.
+        if (EditHistory* h = self->history()) h->RecordChange({"STEP_GREENSCREEN", count});
         if (self->_scrollPanel) self->_scrollPanel->ReloadVisibleCells();
         if (self->m_cameraComposer) {
             self->m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), 1, true);

@@ -141,6 +141,11 @@ void CameraComposer::SetOnionSkin(const std::vector<std::shared_ptr<Frame>>& str
     if (AspectRatioFitter* fitter = GhostFitter()) fitter->setAspectRatio(TextureExtensions::GetAspectRatio(m_mergedSkin));
 }
 
+void CameraComposer::ForgetShownPictures() {
+    _currentOverlayFrame.reset();
+    m_mergedSkinKey.clear();
+}
+
 void CameraComposer::SetOverlayImage(const std::shared_ptr<Frame>& frame, const CameraFrame& cameraFrame, float alpha,
                                      bool sampleBackground) {
     if (!m_ghostImage) return;

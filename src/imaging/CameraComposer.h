@@ -63,6 +63,9 @@ public:
     // merge the frames' thumbnails into one picture, made again only when
     // the frames or the setting change.
     void SetOnionSkin(const std::vector<std::shared_ptr<Frame>>& strip, int insertIndex, int depth, bool withNext);
+    // The pictures of the frames shown changed on disk (a step undone): the
+    // next overlay or skin reads them again.
+    void ForgetShownPictures();
     // The merged skin picture while a deeper skin shows (tests).
     const Picture& mergedOnionSkin() const { return m_mergedSkin; }
 

@@ -1,5 +1,7 @@
 #include "imaging/GreenscreenRekeying.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "imaging/FrameOperations.h"
@@ -17,7 +19,8 @@ void Scratch::Release() {
     composite.Destroy();
 }
 
-bool RekeyFrame(const Project& project, const Project::FramePtr& frame, Scratch& scratch) {
+bool RekeyFrame(const Project& project, const Project::FramePtr& frame, Scratch& scratch,
+                const std::function<void(const Project::FramePtr&)>& beforeRewrite) {
     if (!frame) return false;
     if (project.FindFrame(frame) < 0) return false;  // deleted, cut or parked meanwhile
     Picture color = frame->LoadColorImage(scratch.color);
@@ -37,9 +40,14 @@ bool RekeyFrame(const Project& project, const Project::FramePtr& frame, Scratch&
             return false;
         }
         scratch.composite = composite;
+        if (beforeRewrite) beforeRewrite(frame);
         frame->SaveCompositeImage(composite);
         frame->GenerateAndSaveThumbnail(composite);  // the cache keeps it
-    } else if (frame->DeleteCompositeImage(project)) {
+    } else if (std::error_code ec;
+               std::filesystem::exists(frame->GetPathForFrameAsset(frame->compositeImageFilename()), ec) &&
+               !project.IsImageUsedByOtherFrame(frame.get(), frame->imageId())) {
+        if (beforeRewrite) beforeRewrite(frame);
+        frame->DeleteCompositeImage(project);
         frame->GenerateAndSaveThumbnail(color);
     }
     return true;
@@ -52,7 +60,7 @@ Routine ChangeGreenscreenForFramesCR(std::shared_ptr<Project> project, RuntimeGr
     co_await RealSeconds(START_DELAY);
     Scratch scratch;
     for (const auto& frame : *frames) {
-        RekeyFrame(*project, frame, scratch);
+        RekeyFrame(*project, frame, scratch, hooks.beforeRewrite);
         co_await NextFrame();
     }
     scratch.Release();

@@ -34,6 +34,9 @@ struct Hooks {
     std::function<void(const Project::FramePtr& firstFrame)> framesChanged;
     // The last re-keyed frame is the project's last: new frames take its background.
     std::function<void(const std::optional<std::string>& backgroundId)> newFrameBackground;
+    // Just before a frame's composite and thumbnail are made again or
+    // dropped, so that whoever can take the change back keeps them.
+    std::function<void(const Project::FramePtr& frame)> beforeRewrite;
 };
 
 // Seconds of real time the progress dialog shows before the first frame.
@@ -59,7 +62,9 @@ struct Scratch {
 
 // Re-keys one frame with the reused pictures; false when it was skipped
 // (not on the strip, or its colour picture is missing, which is logged).
-bool RekeyFrame(const Project& project, const Project::FramePtr& frame, Scratch& scratch);
+// `beforeRewrite` hears of every frame whose pictures change.
+bool RekeyFrame(const Project& project, const Project::FramePtr& frame, Scratch& scratch,
+                const std::function<void(const Project::FramePtr&)>& beforeRewrite = {});
 
 }  // namespace GreenscreenRekeying
 

@@ -1,7 +1,7 @@
 // Undo and redo driven as a user drives them: five photos, two deleted
 // with Delete, undo, redo, undo, then a sound recorded, moved and undone
 // twice; the project on disk after a clean run and after a kill -9 at a
-// random moment.
+// random moment; and a keying of two photos taken back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -159,6 +159,27 @@ TEST_F(UndoScriptTest, AKillAtARandomStepLosesNothingSavedAndLeavesNoTrash) {
         }
         ASSERT_FALSE(HasFailure()) << "kill " << k;
     }
+}
+
+// The last two photos keyed over a built-in background and the keying
+// undone: the film on disk shows them as taken, with no composite left.
+TEST_F(UndoScriptTest, KeyingTheSelectionIsUndoneAndLeavesNoComposite) {
+    test::TempDataDir data;
+    const std::string popup = "EditProject/PhotosEditor/GreenscreenPopup/";
+    ASSERT_EQ(Run(kShootFive + "tap EditProject/PhotosEditor/TopBar/Greenscreen\nwait 0.5\n" + "tap " + popup +
+                  "Backgrounds/Viewport/Content/Background-space\nwait 1.5\n" + "tap " + popup +
+                  "Close\nwait 0.4\nkey Ctrl+Z\nwait 0.3\ndump " + kToast + "\n"),
+              0);
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Green screen changed on 2 frames undone"}));
+    auto p = LoadTheProject(data.path());
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->frameCount(), 5);
+    std::set<std::string> expected = {AppSettings::projectInfoFileName};
+    for (const auto& f : p->frames()) {
+        EXPECT_FALSE(f->usesGreenscreen());
+        expected.insert({f->colorImageFilename(), f->thumbFilename()});
+    }
+    EXPECT_EQ(FilesIn(p->runtimeProjectPath()), expected);
 }
 
 // The walk on into the sounds editor with a voice fed to the microphone

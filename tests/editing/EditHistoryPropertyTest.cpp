@@ -1,12 +1,16 @@
 // Random sequences of edits, undos and redos on a project on disk, checked
 // after every step against a replay of the steps still done on a plain
 // model, against the files on disk and a reload, and after closing against
-// the files left.
+// the files left. Re-keying writes a frame's composite and thumbnail anew
+// under the same names: the pictures each step showed come back with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <ostream>
+#include <optional>
 #include <random>
 
 #include "common/Pictures.h"
@@ -14,6 +18,7 @@
 #include "editing/EditHistory.h"
 #include "editing/FrameEdit.h"
 #include "model/AppSettings.h"
+#include "platform/os/Files.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 
@@ -25,22 +30,40 @@ namespace fs = std::filesystem;
 struct ModelFrame {
     std::string image;
     std::optional<std::string> sound;
+    std::optional<std::string> background;
     friend bool operator==(const ModelFrame&, const ModelFrame&) = default;
 };
 
+// What an image's pictures hold: "c<n>" and "t<n>" after the n-th
+// re-keying, "-" and "t<n>" after one that turned the keying off, "" as
+// taken (no composite, the thumbnail made with the photo).
+using Pictures = std::map<std::string, std::string>;
+
 struct Model {
     std::vector<ModelFrame> strip, clipboard;
+    Pictures pictures;  // by image id, only those named
     int32_t fps = AppSettings::DEFAULT_FPS;
     std::optional<std::string> title;
     Int2 ratio;
     friend bool operator==(const Model&, const Model&) = default;
 };
 
-Model Observe(const Project& p) {
+std::string PicturesIn(const fs::path& dir, const std::string& image) {
+    const auto composite = ReadFileText(dir / (image + Frame::COMPOSITE_SUFFIX));
+    const auto thumb = ReadFileText(dir / (image + Frame::THUMB_SUFFIX));
+    if (!thumb) return "no thumbnail";
+    if (thumb->rfind('t', 0) != 0) return composite ? "composite as taken?" : "";
+    return (composite ? *composite : "-") + *thumb;
+}
+
+Model Observe(const Project& p, const fs::path& dir) {
     Model m;
-    auto frames = [](const std::vector<Project::FramePtr>& list) {
+    auto frames = [&](const std::vector<Project::FramePtr>& list) {
         std::vector<ModelFrame> out;
-        for (const auto& f : list) out.push_back({f->imageId(), f->hasSound() ? f->soundId() : std::nullopt});
+        for (const auto& f : list) {
+            out.push_back({f->imageId(), f->hasSound() ? f->soundId() : std::nullopt, f->backgroundId()});
+            m.pictures[f->imageId()] = PicturesIn(dir, f->imageId());
+        }
         return out;
     };
     m.strip = frames(p.frames());
@@ -48,6 +71,28 @@ Model Observe(const Project& p) {
     m.fps = p.fps();
     m.title = p.title();
     m.ratio = p.desiredAspectRatio();
+    return m;
+}
+
+Model Observe(const Project& p) { return Observe(p, p.runtimeProjectPath()); }
+
+// A failure shows what differs.
+void PrintTo(const Model& m, std::ostream* out) {
+    for (const auto* list : {&m.strip, &m.clipboard}) {
+        *out << (list == &m.strip ? "strip:" : " clipboard:");
+        for (const auto& f : *list)
+            *out << " " << f.image.substr(0, 6) << "/" << f.sound.value_or("").substr(0, 6) << "/"
+                 << f.background.value_or("") << "/" << m.pictures.at(f.image);
+    }
+    *out << " fps " << m.fps << " title " << m.title.value_or("") << " ratio " << m.ratio.x << "x" << m.ratio.y;
+}
+
+// The replay keeps the pictures of every image it ever saw.
+Model OnlyNamed(Model m) {
+    Pictures named;
+    for (const auto* list : {&m.strip, &m.clipboard})
+        for (const auto& f : *list) named[f.image] = m.pictures[f.image];
+    m.pictures = std::move(named);
     return m;
 }
 
@@ -59,13 +104,17 @@ public:
 
     void Step() {
         const int n = m_project->frameCount();
-        const int kind = Pick(0, 17);
-        if (kind >= 14) {
-            Undo(kind == 17 ? Pick(1, 4) : 1);
+        const int kind = Pick(0, 18);
+        if (kind >= 15) {
+            Undo(kind == 18 ? Pick(1, 4) : 1);
+            return;
+        }
+        if (kind == 14) {
+            Redo();
             return;
         }
         if (kind == 13) {
-            Redo();
+            if (n > 0) Rekey(Pick(0, n - 1), Pick(0, 2));
             return;
         }
         Op op;
@@ -86,7 +135,8 @@ public:
                     f->GenerateAndSaveThumbnail(f->LoadColorImage()).Destroy();
                 },
                      [at, shot](Model& m) {
-                         m.strip.insert(m.strip.begin() + at, {*shot, std::nullopt});
+                         m.strip.insert(m.strip.begin() + at, {*shot, std::nullopt, std::nullopt});
+                         m.pictures[*shot] = "";
                          if (m.ratio.IsZero()) m.ratio = {16, 8};
                      });
                 break;
@@ -196,6 +246,8 @@ public:
     void Check() {
         Model replay = m_base;
         for (const Op& op : m_done) op(replay);
+        if (m_pending) (*m_pending)(replay);
+        replay = OnlyNamed(std::move(replay));
         ASSERT_EQ(Observe(*m_project), replay);
         ASSERT_EQ(m_history.undoCount(), m_done.size());
         ASSERT_EQ(m_history.redoCount(), m_undone.size());
@@ -206,7 +258,8 @@ public:
                     ASSERT_TRUE(fs::exists(f->GetPathForFrameAsset(*f->soundId())));
                 }
             }
-        if (fs::exists(m_project->infoFilePath())) CheckRestartAfterCrash(replay);
+        // (A re-keying not yet recorded has not saved its backgrounds.)
+        if (fs::exists(m_project->infoFilePath()) && !m_pending) CheckRestartAfterCrash(replay);
     }
 
     // A crash now and a restart: a copy of the directory, trash and all,
@@ -222,7 +275,7 @@ public:
         auto reloaded = Project::LoadFromFile(copy);
         Paths::SetDataDirOverride(dataDir);
         ASSERT_TRUE(reloaded);
-        ASSERT_EQ(Observe(*reloaded), expected);
+        ASSERT_EQ(Observe(*reloaded, copy), expected);
         ASSERT_FALSE(fs::exists(copy / ProjectTrash::kFolderName));
         for (const auto& list : {reloaded->frames(), reloaded->clipboard()})
             for (const auto& f : list) {
@@ -251,7 +304,12 @@ private:
 
     void Edit(const std::function<void(Project&)>& edit, Op op) {
         const int term = Pick(0, 1);
-        if (!m_history.Record({term ? "STEP_A" : "STEP_B", 1}, edit)) return;
+        const bool recorded = m_history.Record({term ? "STEP_A" : "STEP_B", 1}, edit);
+        TakeInPending();
+        if (recorded) Done(std::move(op));
+    }
+    void Done(Op op) {
+        m_pending.reset();
         m_done.push_back(std::move(op));
         m_undone.clear();
         if (m_done.size() > m_maxSteps) {
@@ -259,11 +317,59 @@ private:
             m_done.erase(m_done.begin());
         }
     }
+    // Frame `i` keyed again over background `bg` (0: the keying off), as
+    // the re-keying routine does: the history keeps the pictures first.
+    // One run in four stops half-way and is taken in by the next step.
+    void Rekey(int i, int bg) {
+        const auto frame = m_project->GetFrame(i);
+        const std::string image = frame->imageId(), tag = std::to_string(++m_rekeys);
+        const std::optional<std::string> background =
+            bg ? std::optional<std::string>("bg" + std::to_string(bg)) : std::nullopt;
+        const fs::path composite = frame->GetPathForFrameAsset(frame->compositeImageFilename());
+        if (!background && (!fs::exists(composite) || m_project->IsImageUsedByOtherFrame(frame.get(), image))) return;
+        m_history.KeepPicturesOf(image);
+        frame->setBackgroundId(background);
+        if (background)
+            ASSERT_TRUE(WriteFileAtomic(composite, "c" + tag));
+        else
+            fs::remove(composite);
+        ASSERT_TRUE(WriteFileAtomic(frame->GetPathForFrameAsset(frame->thumbFilename()), "t" + tag));
+        m_pending = Becomes(Observe(*m_project));
+        if (Pick(0, 3) == 0) return;
+        ASSERT_TRUE(m_history.RecordChange({"STEP_GREENSCREEN", 1}));
+        Done(std::move(*m_pending));
+    }
+
+    // The frames and pictures become those of `now`.
+    static Op Becomes(Model now) {
+        return [now = std::move(now)](Model& m) {
+            m.strip = now.strip;
+            m.clipboard = now.clipboard;
+            for (const auto& [id, pictures] : now.pictures) m.pictures[id] = pictures;
+        };
+    }
+
+    // A step recorded after a re-keying that stopped half-way: the state
+    // the history kept last takes it in.
+    void TakeInPending() {
+        if (!m_pending) return;
+        if (m_done.empty()) {
+            (*m_pending)(m_base);
+        } else {
+            m_done.back() = [a = std::move(m_done.back()), b = std::move(*m_pending)](Model& m) {
+                a(m);
+                b(m);
+            };
+        }
+        m_pending.reset();
+    }
+
     void Undo(int times) {
         for (int i = 0; i < times; ++i) {
             const bool could = m_history.canUndo();
             ASSERT_EQ(m_history.Undo().has_value(), could);
             if (!could) return;
+            m_pending.reset();  // what it changed goes with the step
             m_undone.push_back(std::move(m_done.back()));
             m_done.pop_back();
         }
@@ -272,12 +378,15 @@ private:
         const bool could = m_history.canRedo();
         ASSERT_EQ(m_history.Redo().has_value(), could);
         if (!could) return;
+        m_pending.reset();
         m_done.push_back(std::move(m_undone.back()));
         m_undone.pop_back();
     }
 
     std::mt19937 m_rng;
     size_t m_maxSteps;
+    int m_rekeys = 0;
+    std::optional<Op> m_pending;  // a re-keying not recorded as a step yet
     fs::path m_crashDir = Paths::DataDir() / "after-crash";
     std::shared_ptr<Project> m_project = std::make_shared<Project>();
     EditHistory m_history;

@@ -1,9 +1,12 @@
 // The edit history on a disk that refuses writes: an undo, a redo or an
 // edit that cannot be saved changes nothing, in memory or on disk, and
 // loses no file; once there is room again the same undo goes through.
+// And the pictures re-keying replaced: kept while a step shows them, no
+// longer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "common/Pictures.h"
 #include "common/TempDataDir.h"
@@ -77,6 +80,56 @@ TEST(EditHistory, WhatTheDiskRefusesChangesNothingAndLosesNoFile) {
     }
     ASSERT_TRUE(history.Redo());
     EXPECT_EQ(IdsOnDisk(*p), afterDelete);
+}
+
+// The kept composites in the trash, by content.
+std::multiset<std::string> KeptComposites(const Project& p) {
+    std::multiset<std::string> kept;
+    for (const auto& name : p.trash().Names())
+        if (name.find(Frame::COMPOSITE_SUFFIX + std::string(".v")) != std::string::npos)
+            kept.insert(ReadFileText(p.trash().folder() / name).value_or("?"));
+    return kept;
+}
+
+TEST(EditHistory, ReplacedPicturesStayOnlyWhileAStepShowsThem) {
+    test::TempDataDir dir;
+    LogCapture quiet;
+    auto p = std::make_shared<Project>();
+    EditHistory history(p, 3);
+    ASSERT_TRUE(history.Record({"STEP_PHOTO", 0}, [&](Project& project) {
+        project.InsertNewFrame(CameraFrame{test::GradientPicture(16, 8, 0, false), {}, {}}, -1);
+    }));
+    const auto frame = p->GetFrame(0);
+    const fs::path composite = frame->GetPathForFrameAsset(frame->compositeImageFilename());
+    auto rekey = [&](const std::string& content, bool record) {
+        history.KeepPicturesOf(frame->imageId());
+        ASSERT_TRUE(WriteFileAtomic(composite, content));
+        if (record) ASSERT_TRUE(history.RecordChange({"STEP_GREENSCREEN", 1}));
+    };
+    rekey("one", true);
+    // A run stopped half-way and the one after it are one step; what the
+    // stopped run wrote is shown by no step.
+    rekey("stopped", false);
+    rekey("two", true);
+    EXPECT_EQ(KeptComposites(*p), (std::multiset<std::string>{"one"}));
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(ReadFileText(composite), "one");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_FALSE(fs::exists(composite));  // as taken
+    ASSERT_TRUE(history.Redo());
+    EXPECT_EQ(ReadFileText(composite), "one");
+    // A new step drops the redo of "two"; three more drop "one" off the
+    // front of the history.
+    rekey("three", true);
+    EXPECT_EQ(KeptComposites(*p), (std::multiset<std::string>{"one"}));
+    for (const char* next : {"four", "five", "six"}) rekey(next, true);
+    EXPECT_EQ(KeptComposites(*p), (std::multiset<std::string>{"three", "four", "five"}));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(ReadFileText(composite), "three");
+    EXPECT_FALSE(history.canUndo());
+    history.Close();
+    EXPECT_FALSE(fs::exists(p->trash().folder()));
+    EXPECT_EQ(ReadFileText(composite), "three");
 }
 
 }  // namespace
