@@ -46,6 +46,7 @@ bool HasContent(const Project& p) {
 EditHistory::EditHistory(std::shared_ptr<Project> project, size_t maxSteps)
     : m_project(std::move(project)), m_maxSteps(std::max<size_t>(1, maxSteps)) {
     m_project->setKeepsTrash(true);
+    HoldTrash();
     m_states.push_back({m_project->CaptureEditState(), m_versions, {}});
     Count(m_states.front().state, +1);
 }
@@ -94,8 +95,13 @@ void EditHistory::SetVersions(VersionsPtr& slot, VersionsPtr versions) {
     if (old && old.use_count() == 1) Hold(*old, -1);
 }
 
+void EditHistory::HoldTrash() {
+    if (!m_trashHold || !m_trashHold->held()) m_trashHold.emplace(m_project->runtimeProjectPath());
+}
+
 void EditHistory::KeepPicturesOf(const std::string& imageId) {
     if (m_closed) return;
+    HoldTrash();
     const uint32_t now = VersionOf(*m_versions, imageId);
     KeptPictures::Keep(m_project->trash(), imageId, now);
     const uint32_t next = m_nextVersion++;
@@ -174,6 +180,7 @@ bool EditHistory::RecordChange(EditStepName name) {
 }
 
 bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
+    HoldTrash();
     Project& p = *m_project;
     Project::EditState after = p.CaptureEditState();
     if (after == before && m_versions == m_states[m_cursor].versions) return false;
@@ -245,6 +252,7 @@ void EditHistory::Close() {
     for (const auto& name : trash.Names())
         if (!m_project->NamesFile(name)) trash.Remove(name);
     if (trash.IsEmpty()) trash.Empty();
+    m_trashHold.reset();
 }
 
 }  // namespace cvx

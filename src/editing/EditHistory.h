@@ -94,6 +94,7 @@ private:
     void Hold(const PictureVersions& versions, int delta);
     void SetVersions(VersionsPtr& slot, VersionsPtr versions);
     void ShowVersions(const VersionsPtr& versions);
+    void HoldTrash();
     void Count(const Project::EditState& state, int delta);
     void Release(const std::string& key);
     void DropFront();
@@ -114,6 +115,8 @@ private:
     uint32_t m_nextVersion = 1;
     size_t m_maxSteps;
     bool m_closed = false;
+    // Keeps loads elsewhere off the trash; taken once the project has a folder.
+    std::optional<ProjectTrash::Hold> m_trashHold;
 };
 
 }  // namespace cvx

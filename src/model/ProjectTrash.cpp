@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,18 @@ bool MoveNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 }  // namespace
+
+ProjectTrash::Hold::Hold(const fs::path& projectDir) {
+    m_fd = ::open(projectDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd >= 0 && ::flock(m_fd, LOCK_SH) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+ProjectTrash::Hold::~Hold() {
+    if (m_fd >= 0) ::close(m_fd);
+}
 
 ProjectTrash::ProjectTrash(fs::path projectDir) : m_projectDir(std::move(projectDir)) {}
 
@@ -97,11 +110,18 @@ bool ProjectTrash::Empty() const {
 void ProjectTrash::Settle(const std::function<bool(const std::string&)>& stillNamed) const {
     std::error_code ec;
     if (fs::symlink_status(folder(), ec).type() == fs::file_type::not_found) return;
+    const int dir = ::open(m_projectDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0 && ::flock(dir, LOCK_EX | LOCK_NB) != 0) {
+        ::close(dir);
+        Log::Info("The trash of " + m_projectDir.string() + " is held by an open editor; left as it is");
+        return;
+    }
     for (const auto& name : Names())
         if (stillNamed(name) && Restore(name))
             Log::Warning("Took " + name + " of " + m_projectDir.string() + " back from the trash");
     SyncDirectory(m_projectDir);
     Empty();
+    if (dir >= 0) ::close(dir);
 }
 
 }  // namespace cvx

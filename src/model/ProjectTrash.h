@@ -14,6 +14,23 @@ namespace cvx {
 
 class ProjectTrash {
 public:
+    // Held by whoever may still bring files back from a project's trash (an
+    // open edit history): a load meanwhile, in this process or another,
+    // leaves that trash as it is. Released when destroyed, also when the
+    // process dies.
+    class Hold {
+    public:
+        // Not held when the project has no directory yet.
+        explicit Hold(const std::filesystem::path& projectDir);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        bool held() const { return m_fd >= 0; }
+
+    private:
+        int m_fd = -1;
+    };
+
     static constexpr const char* kFolderName = ".trash";
 
     explicit ProjectTrash(std::filesystem::path projectDir);
@@ -36,7 +53,7 @@ public:
     // could not be removed.
     bool Empty() const;
     // After a crash: files `stillNamed` accepts go back, then the trash is
-    // emptied.
+    // emptied; nothing happens while a Hold is on it.
     void Settle(const std::function<bool(const std::string&)>& stillNamed) const;
 
 private:

@@ -132,5 +132,35 @@ TEST(EditHistory, ReplacedPicturesStayOnlyWhileAStepShowsThem) {
     EXPECT_EQ(ReadFileText(composite), "three");
 }
 
+// Another load of the project while it is edited (the projects list of a
+// second window, a command in a terminal) leaves its trash to the history.
+TEST(EditHistory, ALoadElsewhereLeavesTheTrashOfAnOpenHistory) {
+    test::TempDataDir dir;
+    LogCapture quiet;
+    auto p = std::make_shared<Project>();
+    auto history = std::make_unique<EditHistory>(p);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(history->Record({"STEP_PHOTO", 0}, [&](Project& project) {
+            project.InsertNewFrame(CameraFrame{test::GradientPicture(16, 8, i, false), {}, {}}, -1);
+        }));
+    const std::string deleted = p->GetFrame(0)->imageId();
+    ASSERT_TRUE(history->Record({"STEP_DELETE_FRAMES", 1}, [](Project& project) {
+        ApplyFrameEdit(project, FrameEdit::Delete({0, 0}));
+    }));
+    auto elsewhere = Project::LoadFromFile(p->runtimeProjectPath());
+    ASSERT_TRUE(elsewhere);
+    EXPECT_EQ(elsewhere->frameCount(), 1);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_TRUE(fs::exists(p->runtimeProjectPath() / deleted));
+    ASSERT_TRUE(history->Redo());
+    // Once the history is closed, a crash's trash is settled at a load again.
+    history.reset();
+    const std::string picture = p->GetFrame(0)->imageId();
+    ASSERT_TRUE(p->trash().Put(picture));
+    ASSERT_TRUE(Project::LoadFromFile(p->runtimeProjectPath()));
+    EXPECT_FALSE(fs::exists(p->trash().folder()));
+    EXPECT_TRUE(fs::exists(p->runtimeProjectPath() / picture));
+}
+
 }  // namespace
 }  // namespace cvx
