@@ -12,6 +12,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/WindowInput.h"
+#include "platform/ui/Screen.h"
 
 namespace cvx {
 
@@ -33,6 +34,7 @@ int RunWindowApp() {
     // drawn and presented.
     DrawOnlyOnChange(true);
     uint64_t eventsSeen = 0;
+    bool keptAwake = false;  // the window lets the screen sleep at first
     uint64_t last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (input->Pump() && !engine.quitRequested()) {
@@ -42,6 +44,13 @@ int RunWindowApp() {
         }
         engine.Step();
         if (FrameWasDrawn()) window->Present();
+        if (Screen::keptAwake() != keptAwake) {
+            keptAwake = Screen::keptAwake();
+            if (keptAwake)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
+        }
         // Vsync paces the loop where the driver has it; otherwise wait out
         // the rest of the frame at the target rate.
         const int target = std::max(1, Time::targetFrameRate());

@@ -1,5 +1,7 @@
 #include "editing/EditSceneNavigator.h"
 
+#include "platform/ui/Screen.h"
+
 #include "playback/Premiere.h"
 #include "shell/Dialog.h"
 #include "shell/RuntimeSession.h"
@@ -43,7 +45,14 @@ void EditSceneNavigator::Start() {
         if (auto* premiere = dynamic_cast<Premiere*>(_premiere.get()); premiere && IsActive(_premiere)) premiere->Play();
 }
 
-void EditSceneNavigator::OnDestroy() { m_history.reset(); }
+void EditSceneNavigator::OnEnable() { Screen::SetKeptAwake(true); }
+
+void EditSceneNavigator::OnDisable() { Screen::SetKeptAwake(false); }
+
+void EditSceneNavigator::OnDestroy() {
+    Screen::SetKeptAwake(false);
+    m_history.reset();
+}
 
 EditHistory* EditSceneNavigator::history() {
     const auto& p = RuntimeSession::currentProject();

@@ -40,6 +40,10 @@ public:
 
 protected:
     void Awake() override;
+    // The display stays on for the whole edit scene: shooting is long work
+    // with the hands off the keyboard, and a film plays in the premiere.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void Start() override;
 

@@ -10,6 +10,7 @@
 #include "model/GreenscreenBackgroundProvider.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/BackKey.h"
+#include "platform/ui/Screen.h"
 
 namespace cvx {
 namespace {
@@ -225,8 +226,11 @@ TEST_F(EditSceneTest, TheBackKeySavesWhatWasDoneAsTheBackButtonDoes) {
     ASSERT_TRUE(strip().OnDraggableWantsToDrop(&d->gameObject(), {last.x + last.width - 2, last.y + 10}));
     d->onDragFinished.Invoke(true);
     EXPECT_EQ(Order(project()->frames()), "BCA");
+    EXPECT_TRUE(Screen::keptAwake());  // while the film is made
     BackKey::Broadcast();
     Frames(2);
+    Frames(30);
+    EXPECT_FALSE(Screen::keptAwake());
     const auto stored = Project::LoadFromFile(project()->runtimeProjectPath());
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(Order(stored->frames()), "BCA");

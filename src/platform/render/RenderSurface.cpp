@@ -50,6 +50,9 @@ std::unique_ptr<RenderSurface> RenderSurface::CreateWindow(const std::string& ti
     // stays.
     ::setenv("SDL_VIDEO_X11_WMCLASS", build::kAppId, 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", build::kAppId, 0);
+    // SDL keeps the screen on for as long as a window is open; the app
+    // asks for that only while a film is being made (Screen::keptAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_SetError("%s", (std::string("cannot start the video system: ") + SDL_GetError()).c_str());
         return nullptr;

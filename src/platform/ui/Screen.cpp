@@ -9,6 +9,7 @@ namespace cvx {
 int Screen::s_width = 1920;
 int Screen::s_height = 1080;
 float Screen::s_dpi = 96;
+bool Screen::s_keptAwake = false;
 
 void Screen::Set(int width, int height, float dpi) {
     s_width = width < 0 ? 0 : width;

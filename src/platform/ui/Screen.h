@@ -45,6 +45,12 @@ public:
     static void SetSize(int width, int height) { Set(width, height, s_dpi); }
     static void SetDpi(float dpi) { Set(s_width, s_height, dpi); }
 
+    // Whether the display must stay on (no screen saver, no blanking) while
+    // the user works without touching it, shooting a film for instance.
+    // The window applies it; off, the system's own setting holds.
+    static bool keptAwake() { return s_keptAwake; }
+    static void SetKeptAwake(bool on) { s_keptAwake = on; }
+
     // A window point (origin upper-left, y down) in screen coordinates, and back.
     static Vec2 FromWindowPoint(Vec2 window) { return {window.x, static_cast<float>(s_height) - window.y}; }
     static Vec2 ToWindowPoint(Vec2 screen) { return {screen.x, static_cast<float>(s_height) - screen.y}; }
@@ -53,6 +59,7 @@ private:
     static int s_width;
     static int s_height;
     static float s_dpi;
+    static bool s_keptAwake;
 };
 
 }  // namespace cvx
