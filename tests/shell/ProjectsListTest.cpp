@@ -89,18 +89,20 @@ TEST_F(ProjectsListTest, RebuildsInOneFrameLeaveOnlyTheNewCellsAndFreeOldThumbna
 
 TEST_F(ProjectsListTest, BackWaitsForARunningExportAndIsIgnoredUnderADialog) {
     AppData::instance();
-    auto p = test::MakeStoredProject(8, 64, 48, 5, "Busy");
+    // Long enough to be still running a few frames on, on a fast machine too.
+    auto p = test::MakeStoredProject(40, 320, 240, 5, "Busy");
     Gallery::SetBaseDirsOverride(data.path() / "Videos", data.path() / "Pictures");
     Open();
     list->m_projectExporter->StartExport(p, ProjectExporter::EExportKind::Gif);
     ASSERT_TRUE(list->m_projectExporter->isExporting());
     Dialog::instance().Hide();
-    for (int i = 0; i < 30; ++i) Frame();
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_TRUE(list->m_projectExporter->isExporting());
     list->GoBack();  // the progress note comes back, the screen stays
     EXPECT_TRUE(Dialog::instance().isVisible());
     EXPECT_EQ(Dialog::instance().m_message->term(), "EXPORTING_PROJECT");
     EXPECT_FALSE(SceneFlowManager::exists());
-    for (int i = 0; i < 2000 && list->m_projectExporter->isExporting(); ++i) {
+    for (int i = 0; i < 20000 && list->m_projectExporter->isExporting(); ++i) {
         Frame();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
