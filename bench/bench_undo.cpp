@@ -2,11 +2,17 @@
 // picture and thumbnail, every fourth with a sound): the files come back
 // from the project's trash by rename and the description is saved once.
 // Its peer is the delete it takes back, on the same project and files.
+// And the memory a step of history holds on that project: 200 steps that
+// each move one frame, against the same states kept as whole lists of
+// frame states.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/RatioMain.h"
 #include "editing/EditHistory.h"
@@ -75,6 +81,35 @@ void BM_Delete1000(benchmark::State& state) {
     }
 }
 
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Kilobytes of heap per step: ours (runs shared between steps) and the
+// whole lists a step kept before.
+std::pair<double, double> HistoryStepKilobytes() {
+    constexpr int kSteps = 200;
+    auto project = MakeProject();
+    using FrameState = cvx::Project::EditState::FrameState;
+    std::vector<std::vector<FrameState>> wholeLists;
+    wholeLists.reserve(kSteps);
+    size_t ours = 0, whole = 0;
+    {
+        cvx::EditHistory history(project, kSteps);
+        for (int step = 0; step < kSteps; ++step) {
+            const int from = (step * 37) % kFrames, to = (step * 91 + 5) % kFrames;
+            const size_t heap = HeapInUse();
+            history.Record({"STEP_MOVE_FRAMES", 1}, [&](cvx::Project& p) { p.MoveFrame(from, to); });
+            ours += HeapInUse() - heap;
+            const size_t heapWhole = HeapInUse();
+            std::vector<FrameState> list;
+            list.reserve(static_cast<size_t>(project->frameCount()));
+            for (const auto& f : project->frames()) list.push_back({f, f->soundId(), f->soundDuration(), f->backgroundId()});
+            wholeLists.push_back(std::move(list));
+            whole += HeapInUse() - heapWhole;
+        }
+    }
+    return {static_cast<double>(ours) / kSteps / 1024, static_cast<double>(whole) / kSteps / 1024};
+}
+
 BENCHMARK(BM_UndoDelete1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Delete1000)->Unit(benchmark::kMillisecond);
 
@@ -91,6 +126,11 @@ int main(int argc, char** argv) {
           "the delete of the same 1,000 frames that the undo takes back"}},
         {{"undo_delete_1000_ms", "BM_UndoDelete1000",
           "undo of deleting 1,000 of 2,000 frames (files back from the trash, one save); goal under 50 ms"}});
+    const auto [ours, whole] = HistoryStepKilobytes();
+    std::printf("figure undo_step_memory_kb %.2f\n", ours);
+    std::printf("about undo_step_memory_kb heap a step of history holds on a 2,000-frame project (each step moves "
+                "one frame); the same states kept as whole lists take %.1f KB a step\n",
+                whole);
     std::filesystem::remove_all(DataDir());
     return rc;
 }

@@ -18,10 +18,10 @@ std::unordered_set<std::string> KeysOf(const Project::EditState& s) {
     std::unordered_set<std::string> keys;
     keys.reserve(s.frames.size() + s.clipboard.size());
     for (const auto* list : {&s.frames, &s.clipboard})
-        for (const auto& f : *list) {
+        list->ForEach([&](const Project::EditState::FrameState& f) {
             keys.insert("i" + f.frame->imageId());
             if (f.soundId && !f.soundId->empty()) keys.insert("s" + *f.soundId);
-        }
+        });
     return keys;
 }
 
@@ -158,7 +158,7 @@ bool EditHistory::Record(EditStepName name, const std::function<void(Project&)>&
     if (m_closed) return false;
     // Whatever changed the project outside the history counts as the
     // present state (counted before the old one is let go).
-    Project::EditState before = m_project->CaptureEditState();
+    Project::EditState before = m_project->CaptureEditState(&m_states[m_cursor].state);
     const bool adopted = !(before == m_states[m_cursor].state) || m_versions != m_states[m_cursor].versions;
     if (!(before == m_states[m_cursor].state)) {
         Count(before, +1);
@@ -169,7 +169,7 @@ bool EditHistory::Record(EditStepName name, const std::function<void(Project&)>&
     edit(*m_project);
     if (Commit(std::move(name), before)) return true;
     // What was adopted is saved even when the edit changed nothing.
-    if (adopted && m_project->CaptureEditState() == before && HasContent(*m_project)) m_project->SaveInfo();
+    if (adopted && m_project->CaptureEditState(&before) == before && HasContent(*m_project)) m_project->SaveInfo();
     return false;
 }
 
@@ -182,7 +182,7 @@ bool EditHistory::RecordChange(EditStepName name) {
 bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
     HoldTrash();
     Project& p = *m_project;
-    Project::EditState after = p.CaptureEditState();
+    Project::EditState after = p.CaptureEditState(&before);
     if (after == before && m_versions == m_states[m_cursor].versions) return false;
 
     // Some operations only drop a frame from a list; what the step let go
@@ -196,7 +196,7 @@ bool EditHistory::Commit(EditStepName name, const Project::EditState& before) {
                 if (trash.Put(file)) trashed.push_back(file);
     if (HasContent(p) && !p.SaveInfo()) {
         for (const auto& file : trashed) trash.Restore(file);
-        Project::EditState now = p.CaptureEditState();
+        Project::EditState now = p.CaptureEditState(&before);
         Count(now, +1);
         Count(m_states[m_cursor].state, -1);
         m_states[m_cursor].state = std::move(now);

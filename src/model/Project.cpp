@@ -482,14 +482,10 @@ bool Project::SaveInfo() {
     return true;
 }
 
-Project::EditState Project::CaptureEditState() const {
+Project::EditState Project::CaptureEditState(const EditState* like) const {
     EditState s;
-    auto capture = [](const std::vector<FramePtr>& from, std::vector<EditState::FrameState>& into) {
-        into.reserve(from.size());
-        for (const auto& f : from) into.push_back({f, f->m_soundId, f->m_soundDuration, f->m_backgroundId});
-    };
-    capture(m_frames, s.frames);
-    capture(m_clipboard, s.clipboard);
+    s.frames = EditState::FrameList::Of(m_frames, like ? &like->frames : nullptr);
+    s.clipboard = EditState::FrameList::Of(m_clipboard, like ? &like->clipboard : nullptr);
     s.fps = m_fps;
     s.title = m_title;
     s.desiredAspectRatio = m_desiredAspectRatio;
@@ -500,16 +496,16 @@ Project::EditState Project::CaptureEditState() const {
 bool Project::RestoreEditState(const EditState& state) {
     // The files of a state by the ids that name them: a picture's three
     // files go and come with its image id.
-    auto idsOf = [](const std::vector<EditState::FrameState>& a, const std::vector<EditState::FrameState>& b) {
+    auto idsOf = [](const EditState::FrameList& a, const EditState::FrameList& b) {
         std::unordered_set<std::string> images, sounds;
         for (const auto* list : {&a, &b})
-            for (const auto& f : *list) {
+            list->ForEach([&](const EditState::FrameState& f) {
                 images.insert(f.frame->m_imageId);
                 if (f.soundId && !f.soundId->empty()) sounds.insert(*f.soundId);
-            }
+            });
         return std::pair{std::move(images), std::move(sounds)};
     };
-    const EditState now = CaptureEditState();
+    const EditState now = CaptureEditState(&state);
     if (!m_saved.onDisk && m_frames.empty() && m_clipboard.empty() && state.frames.empty() && state.clipboard.empty()) {
         // A new film with nothing in it yet stays off the disk until it has.
         m_fps = state.fps;
@@ -550,15 +546,15 @@ bool Project::RestoreEditState(const EditState& state) {
         if (!thenSounds.count(id)) Trash(id);
 
     auto apply = [&](const EditState& s) {
-        auto put = [](const std::vector<EditState::FrameState>& from, std::vector<FramePtr>& into) {
+        auto put = [](const EditState::FrameList& from, std::vector<FramePtr>& into) {
             into.clear();
             into.reserve(from.size());
-            for (const auto& f : from) {
+            from.ForEach([&](const EditState::FrameState& f) {
                 f.frame->m_soundId = f.soundId;
                 f.frame->m_soundDuration = f.soundDuration;
                 f.frame->m_backgroundId = f.backgroundId;
                 into.push_back(f.frame);
-            }
+            });
         };
         put(s.frames, m_frames);
         put(s.clipboard, m_clipboard);

@@ -144,13 +144,42 @@ public:
             std::optional<std::string> backgroundId;
             friend bool operator==(const FrameState&, const FrameState&) = default;
         };
-        std::vector<FrameState> frames, clipboard;
+        // The frames of a state in runs that the states of one history
+        // share: a run ends after a frame whose identity falls on a
+        // boundary (or at kMaxRun frames), so an edit makes only the runs
+        // around it anew and a run it left alone is the same object in
+        // every state that holds it.
+        class FrameList {
+        public:
+            using Run = std::vector<FrameState>;
+            static constexpr size_t kMaxRun = 64;
+            // The states of `frames`, sharing each run equal to one of `like`.
+            static FrameList Of(const std::vector<FramePtr>& frames, const FrameList* like);
+            size_t size() const { return m_size; }
+            bool empty() const { return m_size == 0; }
+            template <typename F>
+            void ForEach(F&& f) const {
+                for (const auto& run : m_runs)
+                    for (const auto& state : *run) f(state);
+            }
+            size_t runCount() const { return m_runs.size(); }
+            // How many of these runs are the very runs of `other`.
+            size_t SharedRuns(const FrameList& other) const;
+            // Equal lists break into the same runs, so runs are compared in pairs.
+            friend bool operator==(const FrameList& a, const FrameList& b);
+
+        private:
+            std::vector<std::shared_ptr<const Run>> m_runs;
+            size_t m_size = 0;
+        };
+        FrameList frames, clipboard;
         int32_t fps = 0;
         std::optional<std::string> title;
         Int2 desiredAspectRatio, desiredCameraFrameSize;
         friend bool operator==(const EditState&, const EditState&) = default;
     };
-    EditState CaptureEditState() const;
+    // `like`: a state kept before, whose unchanged runs the capture shares.
+    EditState CaptureEditState(const EditState* like = nullptr) const;
     // Puts the project back to `state` and saves: the files it names come
     // back from the trash, the files only the present state names go there.
     // False (`lastError()` says why) when the save failed; then nothing

@@ -9,6 +9,7 @@
 #include "platform/audio/WavCodec.h"
 #include "platform/os/Files.h"
 #include "platform/os/Log.h"
+#include "platform/serialization/StoredReader.h"
 
 namespace cvx {
 namespace {
@@ -394,6 +395,47 @@ TEST(Project, ThumbnailsAreMadeOnceAndCachedPerProject) {
     Sprite again = frame->GetOrCreateThumbnailSprite(&ThumbnailCache::Instance());
     ASSERT_TRUE(again && again->texture);
     EXPECT_EQ(again->texture->width(), 32);
+}
+
+// The states an edit history keeps share what an edit left alone, so a step
+// costs memory for the frames around the change only.
+TEST(Project, EditStatesShareTheRunsAnEditLeftAlone) {
+    TempDataDir dir;
+    LogCapture quiet;  // the pictures are not on disk
+    std::string text = R"({"$id":0,"$type":"0|Project","m_frames":{"$id":1,"$type":"1|L","$rlength":2000,"$rcontent":[)";
+    for (int f = 0; f < 2000; ++f)
+        text += std::string(f ? "," : "") + R"({"$id":)" + std::to_string(f + 2) + R"(,"$type":"2|F","m_imageId":"f)" +
+                std::to_string(f) + R"(.jpg"})";
+    text += "]}}";
+    auto p = Project::Read(StoredDocument::Parse(text)->root());
+    ASSERT_TRUE(p);
+    const auto ids = [&] {
+        std::vector<std::string> out;
+        for (const auto& f : p->frames()) out.push_back(f->imageId());
+        return out;
+    };
+    const auto order = ids();
+    const auto before = p->CaptureEditState();
+    ASSERT_GT(before.frames.runCount(), 60u);
+    const auto same = p->CaptureEditState(&before);
+    EXPECT_EQ(same, before);
+    EXPECT_EQ(same.frames.SharedRuns(before.frames), before.frames.runCount());
+
+    p->MoveFrames(0, 99, 1900);  // a hundred frames from the front to the back
+    const auto moved = p->CaptureEditState(&before);
+    EXPECT_FALSE(moved == before);
+    EXPECT_EQ(moved.frames.size(), 2000u);
+    EXPECT_GE(moved.frames.SharedRuns(before.frames) + 8, moved.frames.runCount());
+    p->GetFrame(1000)->SetSound(std::string("voice.wav"), 1);
+    const auto sounded = p->CaptureEditState(&moved);
+    EXPECT_EQ(sounded.frames.SharedRuns(moved.frames) + 1, moved.frames.runCount());
+
+    // Shared or not, a state puts the project back as it was.
+    ASSERT_TRUE(p->RestoreEditState(before));
+    EXPECT_EQ(ids(), order);
+    EXPECT_EQ(p->soundCount(), 0);
+    ASSERT_TRUE(p->RestoreEditState(sounded));
+    EXPECT_EQ(p->CaptureEditState(), sounded);
 }
 
 }  // namespace
