@@ -1,6 +1,10 @@
 // Per pixel: the chroma distance to the key colour at the pixel's own
 // brightness gives a soft alpha (KeyChroma), with pixels darker than the
-// shadow floor kept as subject. Then thin dark strands (hair, threads) that
+// shadow floor kept as subject. That distance grows with the subject's
+// share of a pixel, so beside a stronger colour (the subject's own, next
+// to its edge) an edge pixel's alpha is its distance relative to that
+// colour's, not the band's: a steep band alone would count every mixed
+// edge pixel as subject and leave a ring of cloth around the figure. Then thin dark strands (hair, threads) that
 // mix into the backdrop without changing its chroma much: the luma of the
 // backdrop-coloured pixels is closed (5×5 maximum, then 5×5 minimum), which
 // fills dark lines narrower than about three pixels and keeps shadows,
@@ -26,17 +30,19 @@ namespace {
 constexpr int RADIUS = 2;
 constexpr int RING = 16;  // rows kept per stage (power of two)
 
-// Alpha from chroma and floor, the luma, and the luma of backdrop-coloured
-// pixels (0 on the subject).
+// Per pixel: how far the chroma lies beyond the band's inner edge
+// (eighths of a level; linear in the subject's coverage of the pixel), the
+// floor's alpha, the luma, and the luma of backdrop-coloured pixels (0 on
+// the subject) by the plain band.
 template <int BPP>
-CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
-                                     uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, int16_t* __restrict excessOut, uint8_t* __restrict alpha,
+                                     uint8_t* __restrict luma, uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
     const int16_t l0 = k.luma[0], l1 = k.luma[1], l2 = k.luma[2];
     const int16_t a0 = k.along[0], a1 = k.along[1], a2 = k.along[2];
     const int16_t c0 = k.across[0], c1 = k.across[1], c2 = k.across[2];
     const int16_t i0 = k.inner[0], i1 = k.inner[1], i2 = k.inner[2];
     const int16_t floorValue = k.floorValue;
-    const float scale = k.alphaPerExcess;
+    const uint16_t bandPerLuma = k.bandPerLuma;
     for (int i = 0; i < n; ++i) {
         const int16_t r = src[BPP * i], g = src[BPP * i + 1], b = src[BPP * i + 2];
         const auto y = static_cast<uint16_t>(static_cast<uint16_t>(l0 * r + l1 * g + l2 * b) >> 8);
@@ -46,26 +52,36 @@ CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, uint8_t* __r
         const auto absAcross = static_cast<int16_t>(across < 0 ? -across : across);
         const auto towardsGrey = static_cast<int16_t>(along < 0 ? -along : 0);
         const auto excess = std::max<int16_t>(static_cast<int16_t>(towardsGrey + absAcross - inner), 0);
-        // The band is as wide, relative to the pixel's brightness, at every
-        // brightness: one division, on floats.
-        const float relative = static_cast<float>(excess) * scale / static_cast<float>(std::max<uint16_t>(y, 4));
-        const auto chromaAlpha = static_cast<uint16_t>(std::min(relative, 255.0f) + 0.5f);
         const int16_t value = std::max(r, std::max(g, b));
         const auto dark = static_cast<uint16_t>(std::clamp<int16_t>(static_cast<int16_t>((floorValue - value) * 32), 0, 255));
-        const uint16_t a = std::max(chromaAlpha, dark);
-        alpha[i] = static_cast<uint8_t>(a);
+        // Half way through the band at this brightness, or darker than the floor.
+        const auto band = static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * y) >> 4);
+        const bool backdrop = (static_cast<uint16_t>(2 * excess) < band) & (dark < 128);
+        excessOut[i] = excess;
+        alpha[i] = static_cast<uint8_t>(dark);
         luma[i] = static_cast<uint8_t>(y);
-        backdropLuma[i] = a < 128 ? static_cast<uint8_t>(y) : uint8_t{0};
+        backdropLuma[i] = backdrop ? static_cast<uint8_t>(y) : uint8_t{0};
     }
 }
 
-CVX_KERNEL_ROW void ChromaRow3(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
-                               uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
-    ChromaRowBody<3>(src, alpha, luma, backdropLuma, n, k);
+CVX_KERNEL_ROW void ChromaRow3(const uint8_t* __restrict src, int16_t* __restrict excess, uint8_t* __restrict alpha,
+                               uint8_t* __restrict luma, uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+    ChromaRowBody<3>(src, excess, alpha, luma, backdropLuma, n, k);
 }
-CVX_KERNEL_ROW void ChromaRow4(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
-                               uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
-    ChromaRowBody<4>(src, alpha, luma, backdropLuma, n, k);
+CVX_KERNEL_ROW void ChromaRow4(const uint8_t* __restrict src, int16_t* __restrict excess, uint8_t* __restrict alpha,
+                               uint8_t* __restrict luma, uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+    ChromaRowBody<4>(src, excess, alpha, luma, backdropLuma, n, k);
+}
+
+// Horizontal 5-wide maximum of the excess, edges clamped.
+CVX_KERNEL_ROW void HorizontalMax5Wide(const int16_t* __restrict p, int16_t* __restrict out, int n) {
+    auto at = [&](int x) { return p[std::clamp(x, 0, n - 1)]; };
+    auto max5 = [&](int x) { return std::max(std::max(std::max(at(x - 2), at(x - 1)), std::max(at(x), at(x + 1))), at(x + 2)); };
+    const int edge = std::min(n, RADIUS);
+    for (int x = 0; x < edge; ++x) out[x] = max5(x);
+    auto hi = [](int16_t a, int16_t b) { return a > b ? a : b; };
+    for (int x = RADIUS; x < n - RADIUS; ++x) out[x] = hi(hi(hi(p[x - 2], p[x - 1]), hi(p[x], p[x + 1])), p[x + 2]);
+    for (int x = std::max(edge, n - RADIUS); x < n; ++x) out[x] = max5(x);
 }
 
 // Horizontal 5-wide maximum or minimum, edges clamped.
@@ -87,17 +103,48 @@ CVX_KERNEL_ROW void VerticalMax5(const uint8_t* __restrict r0, const uint8_t* __
     for (int x = 0; x < n; ++x) out[x] = std::max(std::max(std::max(r0[x], r1[x]), std::max(r2[x], r3[x])), r4[x]);
 }
 
-// The closed luma's last step (vertical minimum) and the strand alpha.
-CVX_KERNEL_ROW void StrandRow(const uint8_t* __restrict r0, const uint8_t* __restrict r1, const uint8_t* __restrict r2,
-                              const uint8_t* __restrict r3, const uint8_t* __restrict r4, const uint8_t* __restrict alpha,
-                              const uint8_t* __restrict luma, uint8_t* __restrict out, int n, int16_t offset, int16_t most,
-                              uint16_t scale) {
-    for (int x = 0; x < n; ++x) {
-        const uint8_t closed = std::min(std::min(std::min(r0[x], r1[x]), std::min(r2[x], r3[x])), r4[x]);
-        const auto expected = static_cast<int16_t>((closed * KeyChroma::STRAND_START256) >> 8);
-        const auto darker = std::clamp<int16_t>(static_cast<int16_t>(expected - luma[x] - offset), 0, most);
-        const auto strand = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(darker) * scale + 255) >> 8);
-        out[x] = static_cast<uint8_t>(std::max<uint16_t>(alpha[x], strand));
+// The closed luma's last step (vertical minimum) and the strand alpha; the
+// chroma alpha: the excess over half the largest in its 5×5 neighbourhood
+// (the subject's own colour beside a soft edge), or over the band where
+// that is less, so an edge pixel takes about the share of the subject it
+// holds instead of all of it. Runs of pixels that are all backdrop or all
+// beyond that skip the division.
+CVX_KERNEL_ROW void FinalRow(const uint8_t* __restrict r0, const uint8_t* __restrict r1, const uint8_t* __restrict r2,
+                             const uint8_t* __restrict r3, const uint8_t* __restrict r4, const int16_t* __restrict e0,
+                             const int16_t* __restrict e1, const int16_t* __restrict e2, const int16_t* __restrict e3,
+                             const int16_t* __restrict e4, const int16_t* __restrict excess, const uint8_t* __restrict alpha,
+                             const uint8_t* __restrict luma, const uint8_t* __restrict nearBackdrop, uint8_t* __restrict out,
+                             int n, const KeyChroma& k) {
+    const int16_t offset = k.strandOffset, most = k.strandMax;
+    const uint16_t scale = k.strandScale, bandPerLuma = k.bandPerLuma;
+    constexpr int RUN = 32;
+    for (int x0 = 0; x0 < n; x0 += RUN) {
+        const int m = std::min(RUN, n - x0);
+        int16_t full[RUN];
+        uint8_t base[RUN];
+        int soft = 0;
+        for (int j = 0; j < m; ++j) {
+            const int x = x0 + j;
+            const uint8_t closed = std::min(std::min(std::min(r0[x], r1[x]), std::min(r2[x], r3[x])), r4[x]);
+            const auto expected = static_cast<int16_t>((closed * KeyChroma::STRAND_START256) >> 8);
+            const auto darker = std::clamp<int16_t>(static_cast<int16_t>(expected - luma[x] - offset), 0, most);
+            const auto strand = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(darker) * scale + 255) >> 8);
+            base[j] = static_cast<uint8_t>(std::max<uint16_t>(alpha[x], strand));
+            auto hi = [](int16_t a, int16_t b) { return a > b ? a : b; };
+            const int16_t local = hi(hi(hi(e0[x], e1[x]), hi(e2[x], e3[x])), e4[x]);
+            const auto band = static_cast<int16_t>(std::max<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * luma[x]) >> 4), 4));
+            full[j] = nearBackdrop[x] ? hi(static_cast<int16_t>((local >> 1) + (local >> 3)), band) : band;
+            soft |= (excess[x] > 0) & (excess[x] < full[j]);
+        }
+        if (soft) {
+            for (int j = 0; j < m; ++j) {
+                const float ratio = static_cast<float>(excess[x0 + j]) / static_cast<float>(full[j]);
+                const auto chroma = static_cast<uint16_t>(std::min(255.0f * ratio, 255.0f) + 0.5f);
+                out[x0 + j] = static_cast<uint8_t>(std::max<uint16_t>(base[j], chroma));
+            }
+        } else {
+            for (int j = 0; j < m; ++j) out[x0 + j] = excess[x0 + j] > 0 ? uint8_t{255} : base[j];
+        }
     }
 }
 
@@ -126,14 +173,17 @@ void AlphaDetectionPass(PassContext& pass) {
     pass.ForBands(th, [&](int first, int end) {
         // Per stage a ring of rows: alpha, luma, horizontal maximum of the
         // backdrop luma, and the horizontal minimum of its vertical maximum.
-        thread_local std::vector<uint8_t> alphaRing, lumaRing, maxRing, minRing, backdrop, scratch, gathered;
+        thread_local std::vector<uint8_t> alphaRing, lumaRing, maxRing, nearRing, minRing, backdrop, gathered;
+        thread_local std::vector<int16_t> excessRing, excessMaxRing;
+        excessRing.resize(RING * width);
+        excessMaxRing.resize(RING * width);
         alphaRing.resize(RING * width);
         lumaRing.resize(RING * width);
         maxRing.resize(RING * width);
         minRing.resize(RING * width);
         backdrop.resize(width);
-        scratch.resize(width);
-        auto slot = [&](std::vector<uint8_t>& ring, int y) { return ring.data() + static_cast<size_t>(Mod(y)) * width; };
+        nearRing.resize(RING * width);
+        auto slot = [&](auto& ring, int y) { return ring.data() + static_cast<size_t>(Mod(y)) * width; };
         auto sourceRow = [&](int y) -> const uint8_t* {
             y = std::clamp(y, 0, th - 1);
             if (sameSize) return sp + static_cast<size_t>(y) * srcStride;
@@ -150,23 +200,25 @@ void AlphaDetectionPass(PassContext& pass) {
         };
         auto stageA = [&](int y) {
             const uint8_t* row = sourceRow(y);
-            if (bpp == 4) ChromaRow4(row, slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
-            else ChromaRow3(row, slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
+            if (bpp == 4) ChromaRow4(row, slot(excessRing, y), slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
+            else ChromaRow3(row, slot(excessRing, y), slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
             HorizontalMax5(backdrop.data(), slot(maxRing, y), tw);
+            HorizontalMax5Wide(slot(excessRing, y), slot(excessMaxRing, y), tw);
         };
         auto stageB = [&](int y) {
             VerticalMax5(slot(maxRing, y - 2), slot(maxRing, y - 1), slot(maxRing, y), slot(maxRing, y + 1), slot(maxRing, y + 2),
-                         scratch.data(), tw);
-            HorizontalMin5(scratch.data(), slot(minRing, y), tw);
+                         slot(nearRing, y), tw);
+            HorizontalMin5(slot(nearRing, y), slot(minRing, y), tw);
         };
         for (int y = first - 2 * RADIUS; y < first + 2 * RADIUS; ++y) stageA(y);
         for (int y = first - RADIUS; y < first + RADIUS; ++y) stageB(y);
         for (int y = first; y < end; ++y) {
             stageA(y + 2 * RADIUS);
             stageB(y + RADIUS);
-            StrandRow(slot(minRing, y - 2), slot(minRing, y - 1), slot(minRing, y), slot(minRing, y + 1), slot(minRing, y + 2),
-                      slot(alphaRing, y), slot(lumaRing, y), dst + static_cast<size_t>(y) * width, tw, key.strandOffset,
-                      key.strandMax, key.strandScale);
+            FinalRow(slot(minRing, y - 2), slot(minRing, y - 1), slot(minRing, y), slot(minRing, y + 1), slot(minRing, y + 2),
+                     slot(excessMaxRing, y - 2), slot(excessMaxRing, y - 1), slot(excessMaxRing, y), slot(excessMaxRing, y + 1),
+                     slot(excessMaxRing, y + 2), slot(excessRing, y), slot(alphaRing, y), slot(lumaRing, y),
+                     slot(nearRing, y), dst + static_cast<size_t>(y) * width, tw, key);
         }
     });
 }
