@@ -94,6 +94,23 @@ TEST_F(RealScenes, AnEdgePixelTakesTheShareOfTheSubjectItHolds) {
     EXPECT_EQ(row[40], 0);
 }
 
+TEST_F(RealScenes, AThinThreadOfTheClothsBrightnessStaysWhole) {
+    // Two pixels of orange as bright as the cloth: the luma shows no strand,
+    // so nothing may pull the thread's alpha down towards it.
+    const uint8_t key[3] = {92, 192, 80};
+    Picture p = Flat(64, 16, key[0], key[1], key[2]);
+    for (int x = 0; x < 64; ++x)
+        for (int y : {7, 8}) {
+            uint8_t* px = p->pixels() + (y * 64 + x) * 3;
+            px[0] = 220, px[1] = 130, px[2] = 40;
+        }
+    AlphaDetectionSettings s;
+    s.greenscreenColor = {key[0] / 255.0f, key[1] / 255.0f, key[2] / 255.0f, 1};
+    DetectAlpha(p, mask, s);
+    for (int y : {7, 8}) EXPECT_GE(mask->picture().pixels()[y * 64 + 30], 250) << y;
+    EXPECT_EQ(mask->picture().pixels()[2 * 64 + 30], 0);
+}
+
 TEST_F(RealScenes, ShadowsStayKeyedAndSubjectColoursStayAcrossTheToleranceRange) {
     for (const KeyScenes::Scene& scene : Scenes()) {
         for (float t = AlphaDetectionSettings::MIN_TOLERANCE; t <= AlphaDetectionSettings::MAX_TOLERANCE + 1e-4f; t += 0.05f) {

@@ -103,47 +103,57 @@ CVX_KERNEL_ROW void VerticalMax5(const uint8_t* __restrict r0, const uint8_t* __
     for (int x = 0; x < n; ++x) out[x] = std::max(std::max(std::max(r0[x], r1[x]), std::max(r2[x], r3[x])), r4[x]);
 }
 
-// The closed luma's last step (vertical minimum) and the strand alpha; the
-// chroma alpha: the excess over half the largest in its 5×5 neighbourhood
-// (the subject's own colour beside a soft edge), or over the band where
-// that is less, so an edge pixel takes about the share of the subject it
-// holds instead of all of it. Runs of pixels that are all backdrop or all
-// beyond that skip the division.
+// The closed luma's last step (vertical minimum) and the strand alpha: how
+// much darker than that the pixel is, relative to it (a strand darkens the
+// cloth by its share of the pixel, in proportion to the light on it). The
+// chroma alpha: the excess over 5/8 of the largest in its 5×5
+// neighbourhood (the subject's own colour beside a soft edge), or over the
+// band where that is less, so an edge pixel takes about the share of the
+// subject it holds instead of all of it. In a dark strand narrower than the
+// closing the chroma is smeared over two pixels (cameras and JPEG keep it
+// at half resolution) while the luma is sharp: there the chroma alpha is
+// pulled half way down to the luma's. Runs of pixels with neither a soft
+// chroma nor a strand skip the divisions (and give what they would give).
 CVX_KERNEL_ROW void FinalRow(const uint8_t* __restrict r0, const uint8_t* __restrict r1, const uint8_t* __restrict r2,
                              const uint8_t* __restrict r3, const uint8_t* __restrict r4, const int16_t* __restrict e0,
                              const int16_t* __restrict e1, const int16_t* __restrict e2, const int16_t* __restrict e3,
                              const int16_t* __restrict e4, const int16_t* __restrict excess, const uint8_t* __restrict alpha,
                              const uint8_t* __restrict luma, const uint8_t* __restrict nearBackdrop, uint8_t* __restrict out,
                              int n, const KeyChroma& k) {
-    const int16_t offset = k.strandOffset, most = k.strandMax;
-    const uint16_t scale = k.strandScale, bandPerLuma = k.bandPerLuma;
+    const int16_t offset = k.strandOffset;
+    const uint16_t bandPerLuma = k.bandPerLuma;
+    const float strandGain = k.strandGain;
     constexpr int RUN = 32;
+    auto hi = [](int16_t a, int16_t b) { return a > b ? a : b; };
     for (int x0 = 0; x0 < n; x0 += RUN) {
         const int m = std::min(RUN, n - x0);
-        int16_t full[RUN];
-        uint8_t base[RUN];
-        int soft = 0;
+        int16_t full[RUN], darker[RUN];
+        uint8_t closedLuma[RUN];
+        int16_t soft = 0;
         for (int j = 0; j < m; ++j) {
             const int x = x0 + j;
             const uint8_t closed = std::min(std::min(std::min(r0[x], r1[x]), std::min(r2[x], r3[x])), r4[x]);
             const auto expected = static_cast<int16_t>((closed * KeyChroma::STRAND_START256) >> 8);
-            const auto darker = std::clamp<int16_t>(static_cast<int16_t>(expected - luma[x] - offset), 0, most);
-            const auto strand = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(darker) * scale + 255) >> 8);
-            base[j] = static_cast<uint8_t>(std::max<uint16_t>(alpha[x], strand));
-            auto hi = [](int16_t a, int16_t b) { return a > b ? a : b; };
+            // Under 1/32 of the closed luma (alpha under 16) is noise.
+            const auto by = static_cast<int16_t>(expected - luma[x] - offset);
+            darker[j] = static_cast<int16_t>(by * 32) >= static_cast<int16_t>(closed) ? by : int16_t{0};
+            closedLuma[j] = closed;
             const int16_t local = hi(hi(hi(e0[x], e1[x]), hi(e2[x], e3[x])), e4[x]);
             const auto band = static_cast<int16_t>(std::max<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * luma[x]) >> 4), 4));
             full[j] = nearBackdrop[x] ? hi(static_cast<int16_t>((local >> 1) + (local >> 3)), band) : band;
-            soft |= (excess[x] > 0) & (excess[x] < full[j]);
+            const bool partial = (excess[x] > 0) & (excess[x] < full[j]);
+            soft = static_cast<int16_t>(soft | static_cast<int16_t>(partial) | darker[j]);
         }
         if (soft) {
             for (int j = 0; j < m; ++j) {
-                const float ratio = static_cast<float>(excess[x0 + j]) / static_cast<float>(full[j]);
-                const auto chroma = static_cast<uint16_t>(std::min(255.0f * ratio, 255.0f) + 0.5f);
-                out[x0 + j] = static_cast<uint8_t>(std::max<uint16_t>(base[j], chroma));
+                const int x = x0 + j;
+                const float strand = std::min(static_cast<float>(darker[j]) * strandGain / static_cast<float>(std::max<uint8_t>(closedLuma[j], 1)), 255.0f);
+                const float chroma = std::min(255.0f * static_cast<float>(excess[x]) / static_cast<float>(full[j]), 255.0f);
+                const float pulled = darker[j] > 0 ? 0.5f * (chroma + std::min(chroma, strand)) : chroma;
+                out[x] = static_cast<uint8_t>(std::max(static_cast<float>(alpha[x]), std::max(strand, pulled)) + 0.5f);
             }
         } else {
-            for (int j = 0; j < m; ++j) out[x0 + j] = excess[x0 + j] > 0 ? uint8_t{255} : base[j];
+            for (int j = 0; j < m; ++j) out[x0 + j] = std::max(alpha[x0 + j], static_cast<uint8_t>(excess[x0 + j] > 0 ? 255 : 0));
         }
     }
 }

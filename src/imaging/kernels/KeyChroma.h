@@ -38,8 +38,7 @@ struct KeyChroma {
     // from how much darker it is.
     static constexpr int16_t STRAND_START256 = 248;
     int16_t strandOffset = 3;
-    int16_t strandMax = 1;
-    uint16_t strandScale = 0;
+    float strandGain = 0;  // alpha 255 at this share of the closed luma, over 255
     int dominantChannel = 1;  // the channel a spill raises
 };
 
