@@ -6,7 +6,7 @@
 // and the key's quality on the realistic scene set (true alpha, hair,
 // shadows) against FFmpeg's chromakey and colorkey with despill, each with
 // the settings that scored best on the set (tuned once with --tune-ffmpeg,
-// written below).
+// written below). --breakdown tells where our mask parts from the truth.
 #include <cstdint>  // before FFmpeg's headers, which need its constant macros
 
 extern "C" {
@@ -375,6 +375,49 @@ void TuneFfmpeg() {
     }
 }
 
+// Where our mask and the truth disagree (at half coverage, as the IoU
+// counts), per scene and per kind of pixel, in shares of the union:
+// hair (within a pixel of a strand over the cloth), blur (inside a soft
+// ramp: no fully covered or bare pixel next to it), edge (within two pixels
+// of the truth's half-coverage line), shadow (shadowed cloth) and the rest.
+void PrintBreakdown() {
+    const std::vector<KeyScenes::Scene> scenes = KeyScenes::RenderAll(QUALITY_W, QUALITY_H);
+    const char* kinds[] = {"hair", "blur", "edge", "shadow", "rest"};
+    for (const KeyScenes::Scene& scene : scenes) {
+        const Picture mask = OurMask(scene);
+        const int w = scene.alpha->width(), h = scene.alpha->height();
+        auto at = [&](const Picture& p, int x, int y) {
+            x = std::clamp(x, 0, w - 1);
+            y = std::clamp(y, 0, h - 1);
+            return p->pixels()[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        };
+        double over[5] = {}, under[5] = {};
+        size_t either = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool ours = at(mask, x, y) >= 128, truth = at(scene.alpha, x, y) >= 128;
+                either += ours || truth;
+                if (ours == truth) continue;
+                bool hair = false, solid = false, crossing = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const uint8_t t = at(scene.alpha, x + dx, y + dy);
+                        const bool near = std::abs(dx) <= 1 && std::abs(dy) <= 1;
+                        hair |= near && at(scene.hair, x + dx, y + dy) > 0;
+                        solid |= near && (t == 0 || t == 255);
+                        crossing |= (t >= 128) != truth;
+                    }
+                const int kind = hair ? 0 : !solid ? 1 : crossing ? 2 : at(scene.shadow, x, y) < 217 ? 3 : 4;
+                (ours ? over : under)[kind] += 1;
+            }
+        std::printf("# %s: IoU %.4f; lost (over / under):", scene.name.c_str(),
+                    KeyScore::MaskIntersectionOverUnion(*mask, *scene.alpha));
+        for (int k = 0; k < 5; ++k)
+            std::printf(" %s %.4f/%.4f", kinds[k], over[k] / static_cast<double>(either), under[k] / static_cast<double>(either));
+        std::printf("\n");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_KeyCompositeOurs1)->Unit(benchmark::kMillisecond);
@@ -388,6 +431,10 @@ int main(int argc, char** argv) {
     av_log_set_level(AV_LOG_ERROR);
     if (argc > 1 && std::strcmp(argv[1], "--tune-ffmpeg") == 0) {
         TuneFfmpeg();
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--breakdown") == 0) {
+        PrintBreakdown();
         return 0;
     }
     PrintKeyQuality();

@@ -69,6 +69,48 @@ TEST_F(RealScenes, MaskAgreesWithTheTruthKeepsHairAndKeysShadowsOut) {
     }
 }
 
+TEST_F(RealScenes, AnEdgePixelTakesTheShareOfTheSubjectItHolds) {
+    // Orange on the left, the cloth on the right, and between them columns
+    // holding three quarters, half and a quarter of the orange: a steep band
+    // alone would count all three as subject and ring the figure with cloth.
+    const uint8_t key[3] = {92, 192, 80}, orange[3] = {230, 120, 40};
+    Picture p = Flat(64, 16, key[0], key[1], key[2]);
+    const double shares[] = {0.75, 0.5, 0.25};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 34; ++x) {
+            const double s = x < 31 ? 1.0 : shares[x - 31];
+            for (int c = 0; c < 3; ++c)
+                p->pixels()[(y * 64 + x) * 3 + c] = static_cast<uint8_t>(std::lround(s * orange[c] + (1 - s) * key[c]));
+        }
+    AlphaDetectionSettings s;
+    s.greenscreenColor = {key[0] / 255.0f, key[1] / 255.0f, key[2] / 255.0f, 1};
+    DetectAlpha(p, mask, s);
+    const uint8_t* row = mask->picture().pixels() + 8 * 64;
+    EXPECT_EQ(row[28], 255);
+    EXPECT_GE(row[31], 128);
+    EXPECT_GT(row[32], 64);
+    EXPECT_LT(row[32], 250);
+    EXPECT_LT(row[33], 128);
+    EXPECT_EQ(row[40], 0);
+}
+
+TEST_F(RealScenes, AThinThreadOfTheClothsBrightnessStaysWhole) {
+    // Two pixels of orange as bright as the cloth: the luma shows no strand,
+    // so nothing may pull the thread's alpha down towards it.
+    const uint8_t key[3] = {92, 192, 80};
+    Picture p = Flat(64, 16, key[0], key[1], key[2]);
+    for (int x = 0; x < 64; ++x)
+        for (int y : {7, 8}) {
+            uint8_t* px = p->pixels() + (y * 64 + x) * 3;
+            px[0] = 220, px[1] = 130, px[2] = 40;
+        }
+    AlphaDetectionSettings s;
+    s.greenscreenColor = {key[0] / 255.0f, key[1] / 255.0f, key[2] / 255.0f, 1};
+    DetectAlpha(p, mask, s);
+    for (int y : {7, 8}) EXPECT_GE(mask->picture().pixels()[y * 64 + 30], 250) << y;
+    EXPECT_EQ(mask->picture().pixels()[2 * 64 + 30], 0);
+}
+
 TEST_F(RealScenes, ShadowsStayKeyedAndSubjectColoursStayAcrossTheToleranceRange) {
     for (const KeyScenes::Scene& scene : Scenes()) {
         for (float t = AlphaDetectionSettings::MIN_TOLERANCE; t <= AlphaDetectionSettings::MAX_TOLERANCE + 1e-4f; t += 0.05f) {
@@ -119,12 +161,7 @@ TEST_F(RealScenes, NoKeyColourFringeAroundTheSubjectOnEitherCloth) {
             const uint8_t* c = composite->pixels() + 3 * i;
             fringe += c[kd] > c[(kd + 1) % 3] + 12 && c[kd] > c[(kd + 2) % 3] + 12;
         }
-        // The blue cloth's edges are judged more loosely for now: a bright
-        // subject's edge pixel over the dark blue reads as fully subject
-        // while it still holds some blue, more than the opaque spill limit
-        // takes out.
-        const double allowed = scene.keyColor.b > scene.keyColor.g ? 0.1 : 0.02;
-        EXPECT_LE(static_cast<double>(fringe), allowed * static_cast<double>(edge)) << scene.name;
+        EXPECT_LE(static_cast<double>(fringe), 0.02 * static_cast<double>(edge)) << scene.name;
     }
 }
 

@@ -1,6 +1,10 @@
 // Per pixel: the chroma distance to the key colour at the pixel's own
 // brightness gives a soft alpha (KeyChroma), with pixels darker than the
-// shadow floor kept as subject. Then thin dark strands (hair, threads) that
+// shadow floor kept as subject. That distance grows with the subject's
+// share of a pixel, so beside a stronger colour (the subject's own, next
+// to its edge) an edge pixel's alpha is its distance relative to that
+// colour's, not the band's: a steep band alone would count every mixed
+// edge pixel as subject and leave a ring of cloth around the figure. Then thin dark strands (hair, threads) that
 // mix into the backdrop without changing its chroma much: the luma of the
 // backdrop-coloured pixels is closed (5×5 maximum, then 5×5 minimum), which
 // fills dark lines narrower than about three pixels and keeps shadows,
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "imaging/ShaderPropertyIds.h"
@@ -26,17 +31,22 @@ namespace {
 constexpr int RADIUS = 2;
 constexpr int RING = 16;  // rows kept per stage (power of two)
 
-// Alpha from chroma and floor, the luma, and the luma of backdrop-coloured
-// pixels (0 on the subject).
+// Per pixel: how far the chroma lies beyond the band's inner edge
+// (eighths of a level; linear in the subject's coverage of the pixel), the
+// same in 8 bits (1/16 as fine) for the neighbourhood's maximum, where it
+// stands against the band (FinalRows::state), the floor's alpha, the luma,
+// and the luma of backdrop-coloured pixels (0 on the subject) by the plain
+// band.
 template <int BPP>
-CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
-                                     uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
+CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, int16_t* __restrict excessOut, uint8_t* __restrict coarse,
+                                     uint8_t* __restrict state, uint8_t* __restrict alpha, uint8_t* __restrict luma, uint8_t* __restrict backdropLuma, int n,
+                                     const KeyChroma& k) {
     const int16_t l0 = k.luma[0], l1 = k.luma[1], l2 = k.luma[2];
     const int16_t a0 = k.along[0], a1 = k.along[1], a2 = k.along[2];
     const int16_t c0 = k.across[0], c1 = k.across[1], c2 = k.across[2];
     const int16_t i0 = k.inner[0], i1 = k.inner[1], i2 = k.inner[2];
     const int16_t floorValue = k.floorValue;
-    const float scale = k.alphaPerExcess;
+    const uint16_t bandPerLuma = k.bandPerLuma;
     for (int i = 0; i < n; ++i) {
         const int16_t r = src[BPP * i], g = src[BPP * i + 1], b = src[BPP * i + 2];
         const auto y = static_cast<uint16_t>(static_cast<uint16_t>(l0 * r + l1 * g + l2 * b) >> 8);
@@ -46,26 +56,32 @@ CVX_KERNEL_INLINE void ChromaRowBody(const uint8_t* __restrict src, uint8_t* __r
         const auto absAcross = static_cast<int16_t>(across < 0 ? -across : across);
         const auto towardsGrey = static_cast<int16_t>(along < 0 ? -along : 0);
         const auto excess = std::max<int16_t>(static_cast<int16_t>(towardsGrey + absAcross - inner), 0);
-        // The band is as wide, relative to the pixel's brightness, at every
-        // brightness: one division, on floats.
-        const float relative = static_cast<float>(excess) * scale / static_cast<float>(std::max<uint16_t>(y, 4));
-        const auto chromaAlpha = static_cast<uint16_t>(std::min(relative, 255.0f) + 0.5f);
         const int16_t value = std::max(r, std::max(g, b));
         const auto dark = static_cast<uint16_t>(std::clamp<int16_t>(static_cast<int16_t>((floorValue - value) * 32), 0, 255));
-        const uint16_t a = std::max(chromaAlpha, dark);
-        alpha[i] = static_cast<uint8_t>(a);
+        // Half way through the band at this brightness, or darker than the floor.
+        const auto band = static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * y) >> 4);
+        const bool backdrop = (static_cast<uint16_t>(2 * excess) < band) & (dark < 128);
+        excessOut[i] = excess;
+        const auto full = static_cast<int16_t>(std::max<uint16_t>(band, 4));  // as far as the band goes
+        // Under 1/16 of the band counts as none at any neighbourhood's scale.
+        state[i] = static_cast<uint8_t>(static_cast<uint8_t>(excess > (full >> 4)) |
+                                        static_cast<uint8_t>(static_cast<uint8_t>(excess < full) << 1));
+        coarse[i] = static_cast<uint8_t>(std::min<int16_t>(static_cast<int16_t>(excess >> 4), 255));
+        alpha[i] = static_cast<uint8_t>(dark);
         luma[i] = static_cast<uint8_t>(y);
-        backdropLuma[i] = a < 128 ? static_cast<uint8_t>(y) : uint8_t{0};
+        backdropLuma[i] = backdrop ? static_cast<uint8_t>(y) : uint8_t{0};
     }
 }
 
-CVX_KERNEL_ROW void ChromaRow3(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
+CVX_KERNEL_ROW void ChromaRow3(const uint8_t* __restrict src, int16_t* __restrict excess, uint8_t* __restrict coarse,
+                               uint8_t* __restrict state, uint8_t* __restrict alpha, uint8_t* __restrict luma,
                                uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
-    ChromaRowBody<3>(src, alpha, luma, backdropLuma, n, k);
+    ChromaRowBody<3>(src, excess, coarse, state, alpha, luma, backdropLuma, n, k);
 }
-CVX_KERNEL_ROW void ChromaRow4(const uint8_t* __restrict src, uint8_t* __restrict alpha, uint8_t* __restrict luma,
+CVX_KERNEL_ROW void ChromaRow4(const uint8_t* __restrict src, int16_t* __restrict excess, uint8_t* __restrict coarse,
+                               uint8_t* __restrict state, uint8_t* __restrict alpha, uint8_t* __restrict luma,
                                uint8_t* __restrict backdropLuma, int n, const KeyChroma& k) {
-    ChromaRowBody<4>(src, alpha, luma, backdropLuma, n, k);
+    ChromaRowBody<4>(src, excess, coarse, state, alpha, luma, backdropLuma, n, k);
 }
 
 // Horizontal 5-wide maximum or minimum, edges clamped.
@@ -87,17 +103,101 @@ CVX_KERNEL_ROW void VerticalMax5(const uint8_t* __restrict r0, const uint8_t* __
     for (int x = 0; x < n; ++x) out[x] = std::max(std::max(std::max(r0[x], r1[x]), std::max(r2[x], r3[x])), r4[x]);
 }
 
-// The closed luma's last step (vertical minimum) and the strand alpha.
-CVX_KERNEL_ROW void StrandRow(const uint8_t* __restrict r0, const uint8_t* __restrict r1, const uint8_t* __restrict r2,
-                              const uint8_t* __restrict r3, const uint8_t* __restrict r4, const uint8_t* __restrict alpha,
-                              const uint8_t* __restrict luma, uint8_t* __restrict out, int n, int16_t offset, int16_t most,
-                              uint16_t scale) {
+// The rows the last step reads, from the pixel `x` on.
+struct FinalRows {
+    const uint8_t* closing[5];    // the backdrop luma's vertical minimum's inputs
+    const uint8_t* strongest[5];  // the coarse excess's horizontal maxima
+    const int16_t* excess;
+    const uint8_t* state;  // 1: more excess than the noise; 2: less than the band
+    const uint8_t* alpha;
+    const uint8_t* luma;
+    const uint8_t* nearBackdrop;
+};
+
+// A pixel's closed luma, its darkening as a strand, and the excess that
+// makes its chroma alpha full.
+struct StrandAndFull {
+    uint8_t closed;
+    int16_t darker, full;
+};
+
+CVX_KERNEL_INLINE StrandAndFull Measure(const FinalRows& r, int x, int16_t offset, uint16_t bandPerLuma) {
+    auto hi = [](int16_t a, int16_t b) { return a > b ? a : b; };
+    const uint8_t* const* c = r.closing;
+    const uint8_t* const* e = r.strongest;
+    const uint8_t closed = std::min(std::min(std::min(c[0][x], c[1][x]), std::min(c[2][x], c[3][x])), c[4][x]);
+    const auto expected = static_cast<int16_t>((closed * KeyChroma::STRAND_START256) >> 8);
+    // Under 1/32 of the closed luma (alpha under 16) is noise.
+    const auto by = static_cast<int16_t>(expected - r.luma[x] - offset);
+    const int16_t darker = static_cast<int16_t>(by * 32) >= static_cast<int16_t>(closed) ? by : int16_t{0};
+    const auto local = static_cast<int16_t>(std::max(std::max(std::max(e[0][x], e[1][x]), std::max(e[2][x], e[3][x])), e[4][x]));
+    const auto band =
+        static_cast<int16_t>(std::max<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * r.luma[x]) >> 4), 4));
+    const int16_t full = r.nearBackdrop[x] ? hi(static_cast<int16_t>(local * 10), band) : band;
+    return {closed, darker, full};
+}
+
+// The whole row without the divisions, in 8 bits, final where a pixel has
+// neither a soft chroma nor a strand; `soft` marks the others. Only a
+// pixel beside the backdrop can have a stronger colour near it, so
+// elsewhere the band alone says whether its chroma alpha is full.
+CVX_KERNEL_ROW void FinalRowQuick(const FinalRows& r, uint8_t* __restrict soft, uint8_t* __restrict out, int n, uint8_t offset) {
+    const uint8_t* const* c = r.closing;
+    auto less = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::max(a, b) - b); };
     for (int x = 0; x < n; ++x) {
-        const uint8_t closed = std::min(std::min(std::min(r0[x], r1[x]), std::min(r2[x], r3[x])), r4[x]);
-        const auto expected = static_cast<int16_t>((closed * KeyChroma::STRAND_START256) >> 8);
-        const auto darker = std::clamp<int16_t>(static_cast<int16_t>(expected - luma[x] - offset), 0, most);
-        const auto strand = static_cast<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(darker) * scale + 255) >> 8);
-        out[x] = static_cast<uint8_t>(std::max<uint16_t>(alpha[x], strand));
+        const uint8_t closed = std::min(std::min(std::min(c[0][x], c[1][x]), std::min(c[2][x], c[3][x])), c[4][x]);
+        // The strand test of Measure: 248/256 of the closed luma, less the
+        // pixel and the offset, at least 1/32 of the closed luma.
+        const auto start = static_cast<uint8_t>(closed - static_cast<uint8_t>((closed + 31) >> 5));
+        const uint8_t by = less(less(start, r.luma[x]), offset);
+        const auto least = static_cast<uint8_t>((closed + 31) >> 5);
+        const auto strand = static_cast<uint8_t>(static_cast<uint8_t>(by > 0) & static_cast<uint8_t>(by >= least));
+        const uint8_t state = r.state[x];
+        const auto some = static_cast<uint8_t>(state & 1);
+        const auto near = static_cast<uint8_t>(static_cast<uint8_t>(state >> 1) | static_cast<uint8_t>(r.nearBackdrop[x] != 0));
+        soft[x] = static_cast<uint8_t>(strand | static_cast<uint8_t>(some & near));
+        out[x] = std::max(r.alpha[x], static_cast<uint8_t>(-some));
+    }
+}
+
+// The soft pixels' alpha, for the pixels x0 .. x0 + n.
+CVX_KERNEL_ROW void FinalRowSoft(const FinalRows& r, int x0, uint8_t* __restrict out, int n, int16_t offset, uint16_t bandPerLuma,
+                                 float strandGain) {
+    for (int x = x0; x < x0 + n; ++x) {
+        const StrandAndFull m = Measure(r, x, offset, bandPerLuma);
+        const float strand =
+            std::min(static_cast<float>(m.darker) * strandGain / static_cast<float>(std::max<uint8_t>(m.closed, 1)), 255.0f);
+        const auto excess = static_cast<int16_t>(r.excess[x] > (m.full >> 4) ? r.excess[x] : 0);
+        const float chroma = std::min(255.0f * static_cast<float>(excess) / static_cast<float>(m.full), 255.0f);
+        const float pulled = m.darker > 0 ? 0.5f * (chroma + std::min(chroma, strand)) : chroma;
+        out[x] = static_cast<uint8_t>(std::max(static_cast<float>(r.alpha[x]), std::max(strand, pulled)) + 0.5f);
+    }
+}
+
+// The closed luma's last step (vertical minimum) and the strand alpha: how
+// much darker than that the pixel is, relative to it (a strand darkens the
+// cloth by its share of the pixel, in proportion to the light on it). The
+// chroma alpha: the excess over 5/8 of the largest in its 5×5
+// neighbourhood (the subject's own colour beside a soft edge), or over the
+// band where that is less, so an edge pixel takes about the share of the
+// subject it holds instead of all of it. In a dark strand narrower than the
+// closing the chroma is smeared over two pixels (cameras and JPEG keep it
+// at half resolution) while the luma is sharp: there the chroma alpha is
+// pulled half way down to the luma's. Runs of 32 pixels with neither a
+// soft chroma nor a strand skip the divisions (and give what they would
+// give), so the answer does not depend on where a run starts.
+void FinalRow(const FinalRows& r, uint8_t* out, int n, const KeyChroma& k, std::vector<uint8_t>& soft) {
+    constexpr int RUN = 32;
+    soft.resize(static_cast<size_t>(n) + RUN);  // whole runs of flags
+    FinalRowQuick(r, soft.data(), out, n, static_cast<uint8_t>(k.strandOffset));
+    std::fill(soft.begin() + n, soft.end(), uint8_t{0});
+    for (int x0 = 0; x0 < n; x0 += RUN) {
+        uint64_t words[RUN / 8];
+        std::memcpy(words, soft.data() + x0, sizeof words);
+        uint64_t any = 0;
+        for (const uint64_t w : words) any |= w;
+        if (any == 0) continue;
+        FinalRowSoft(r, x0, out, std::min(RUN, n - x0), k.strandOffset, k.bandPerLuma, k.strandGain);
     }
 }
 
@@ -126,14 +226,21 @@ void AlphaDetectionPass(PassContext& pass) {
     pass.ForBands(th, [&](int first, int end) {
         // Per stage a ring of rows: alpha, luma, horizontal maximum of the
         // backdrop luma, and the horizontal minimum of its vertical maximum.
-        thread_local std::vector<uint8_t> alphaRing, lumaRing, maxRing, minRing, backdrop, scratch, gathered;
+        thread_local std::vector<uint8_t> alphaRing, lumaRing, maxRing, nearRing, minRing, backdrop, gathered;
+        thread_local std::vector<int16_t> excessRing;
+        thread_local std::vector<uint8_t> coarse, excessMaxRing, stateRing;
+        stateRing.resize(RING * width);
+        excessRing.resize(RING * width);
+        coarse.resize(width);
+        excessMaxRing.resize(RING * width);
+        thread_local std::vector<uint8_t> soft;
         alphaRing.resize(RING * width);
         lumaRing.resize(RING * width);
         maxRing.resize(RING * width);
         minRing.resize(RING * width);
         backdrop.resize(width);
-        scratch.resize(width);
-        auto slot = [&](std::vector<uint8_t>& ring, int y) { return ring.data() + static_cast<size_t>(Mod(y)) * width; };
+        nearRing.resize(RING * width);
+        auto slot = [&](auto& ring, int y) { return ring.data() + static_cast<size_t>(Mod(y)) * width; };
         auto sourceRow = [&](int y) -> const uint8_t* {
             y = std::clamp(y, 0, th - 1);
             if (sameSize) return sp + static_cast<size_t>(y) * srcStride;
@@ -150,23 +257,28 @@ void AlphaDetectionPass(PassContext& pass) {
         };
         auto stageA = [&](int y) {
             const uint8_t* row = sourceRow(y);
-            if (bpp == 4) ChromaRow4(row, slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
-            else ChromaRow3(row, slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
+            if (bpp == 4)
+                ChromaRow4(row, slot(excessRing, y), coarse.data(), slot(stateRing, y), slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
+            else
+                ChromaRow3(row, slot(excessRing, y), coarse.data(), slot(stateRing, y), slot(alphaRing, y), slot(lumaRing, y), backdrop.data(), tw, key);
             HorizontalMax5(backdrop.data(), slot(maxRing, y), tw);
+            HorizontalMax5(coarse.data(), slot(excessMaxRing, y), tw);
         };
         auto stageB = [&](int y) {
             VerticalMax5(slot(maxRing, y - 2), slot(maxRing, y - 1), slot(maxRing, y), slot(maxRing, y + 1), slot(maxRing, y + 2),
-                         scratch.data(), tw);
-            HorizontalMin5(scratch.data(), slot(minRing, y), tw);
+                         slot(nearRing, y), tw);
+            HorizontalMin5(slot(nearRing, y), slot(minRing, y), tw);
         };
         for (int y = first - 2 * RADIUS; y < first + 2 * RADIUS; ++y) stageA(y);
         for (int y = first - RADIUS; y < first + RADIUS; ++y) stageB(y);
         for (int y = first; y < end; ++y) {
             stageA(y + 2 * RADIUS);
             stageB(y + RADIUS);
-            StrandRow(slot(minRing, y - 2), slot(minRing, y - 1), slot(minRing, y), slot(minRing, y + 1), slot(minRing, y + 2),
-                      slot(alphaRing, y), slot(lumaRing, y), dst + static_cast<size_t>(y) * width, tw, key.strandOffset,
-                      key.strandMax, key.strandScale);
+            const FinalRows rows{{slot(minRing, y - 2), slot(minRing, y - 1), slot(minRing, y), slot(minRing, y + 1), slot(minRing, y + 2)},
+                                 {slot(excessMaxRing, y - 2), slot(excessMaxRing, y - 1), slot(excessMaxRing, y),
+                                  slot(excessMaxRing, y + 1), slot(excessMaxRing, y + 2)},
+                                 slot(excessRing, y), slot(stateRing, y), slot(alphaRing, y), slot(lumaRing, y), slot(nearRing, y)};
+            FinalRow(rows, dst + static_cast<size_t>(y) * width, tw, key, soft);
         }
     });
 }

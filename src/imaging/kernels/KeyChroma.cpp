@@ -14,7 +14,7 @@ constexpr float FLOOR_SHARE = 0.4f;
 // A key colour nearly grey still gets a usable scale.
 constexpr double MIN_KEY_CHROMA = 0.1, MAX_KEY_CHROMA = 3;
 // A strand pixel starts at this fraction of its surroundings' luma, and is
-// fully subject this much darker again (as a share of the key's luma).
+// fully subject this much darker again (as a share of that luma).
 constexpr double STRAND_SPAN = 0.5;
 constexpr double FIXED = 8;  // eighths of a level
 
@@ -49,18 +49,14 @@ KeyChroma MakeKeyChroma(Color key, float hueTolerance, float minBrightness) {
     for (int c = 0; c < 3; ++c) {
         const auto i = static_cast<size_t>(c);
         k.along[i] = Q(du * u[i] + dv * v[i] - keyChroma * wy[i]);
-        k.chromaAlong[i] = Q(du * u[i] + dv * v[i]);
         k.across[i] = Q(du * v[i] - dv * u[i]);
         k.inner[i] = Q(inner * keyChroma * wy[i]);
     }
     // The band's width in eighths of a level for a pixel of luma 1.
     const double band = std::max(static_cast<double>(OuterDistance(hueTolerance)) - inner, 0.05) * keyChroma * FIXED;
-    k.alphaPerExcess = static_cast<float>(255.0 / band);
-    k.keyChromaPerLuma = static_cast<float>(keyChroma * FIXED);
-    k.innerPerLuma = static_cast<float>(inner * keyChroma * FIXED);
+    k.bandPerLuma = static_cast<uint16_t>(std::lround(std::min(band * 16, 250.0)));
     k.floorValue = static_cast<int16_t>(std::lround(std::clamp(minBrightness, 0.0f, 1.0f) * FLOOR_SHARE * 255));
-    k.strandMax = static_cast<int16_t>(std::max(1.0, std::ceil(STRAND_SPAN * yk)));
-    k.strandScale = static_cast<uint16_t>(std::floor(255.0 * 256.0 / k.strandMax));
+    k.strandGain = static_cast<float>(255.0 / STRAND_SPAN);
     k.dominantChannel = DominantChannel(key);
     return k;
 }

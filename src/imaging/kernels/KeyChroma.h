@@ -27,14 +27,10 @@ struct KeyChroma {
     int16_t along[3] = {0, 0, 0};
     int16_t across[3] = {0, 0, 0};
     int16_t inner[3] = {0, 0, 0};
-    // Alpha = min(255, excess · alphaPerExcess / luma), excess in eighths.
-    float alphaPerExcess = 0;
-    // Beside the backdrop the key colour is known at the local backdrop's
-    // luma: the chroma along the key (without the key's share) and the
-    // key's chroma and the band's inner edge per level of that luma.
-    int16_t chromaAlong[3] = {0, 0, 0};
-    float keyChromaPerLuma = 0;
-    float innerPerLuma = 0;
+    // The band's width per level of luma, in sixteenths of an eighth: a
+    // pixel's excess over its inner edge, relative to this, is its alpha
+    // where nothing beside it is of a stronger colour.
+    uint16_t bandPerLuma = 0;
     // Darker than this (brightest channel, 0..255) is subject whatever its chroma.
     int16_t floorValue = 0;
     // Thin dark strands: a pixel darker than 97 % of its surroundings'
@@ -42,8 +38,7 @@ struct KeyChroma {
     // from how much darker it is.
     static constexpr int16_t STRAND_START256 = 248;
     int16_t strandOffset = 3;
-    int16_t strandMax = 1;
-    uint16_t strandScale = 0;
+    float strandGain = 0;  // alpha 255 at this share of the closed luma, over 255
     int dominantChannel = 1;  // the channel a spill raises
 };
 
