@@ -188,27 +188,41 @@ bool PhotosEditor::CanStepNow() const {
     return history() != nullptr;
 }
 
+PhotosEditor::BeforeStep PhotosEditor::RememberBeforeStep() const {
+    const auto& p = project();
+    auto last = p->GetFrame(p->frameCount() - 1);
+    auto background = last ? last->backgroundId() : std::nullopt;
+    return {p->desiredCameraFrameSize(), std::move(last), std::move(background)};
+}
+
 void PhotosEditor::UndoStep() {
     if (!CanStepNow()) return;
-    const Int2 size = project()->desiredCameraFrameSize();
-    AfterStep(history()->Undo(), true, size);
+    const BeforeStep before = RememberBeforeStep();
+    AfterStep(history()->Undo(), true, before);
 }
 
 void PhotosEditor::RedoStep() {
     if (!CanStepNow()) return;
-    const Int2 size = project()->desiredCameraFrameSize();
-    AfterStep(history()->Redo(), false, size);
+    const BeforeStep before = RememberBeforeStep();
+    AfterStep(history()->Redo(), false, before);
 }
 
 // The strip and the clipboard are rebuilt from the project as it is now;
 // the selection goes, since the frames it held may have moved.
-void PhotosEditor::AfterStep(const std::optional<EditStepName>& step, bool undone, Int2 cameraSizeBefore) {
+void PhotosEditor::AfterStep(const std::optional<EditStepName>& step, bool undone, const BeforeStep& before) {
     UpdateUndoButtons();
     if (!step) return;
     const auto& p = project();
     // A picture shape taken back before the first photo: the camera follows.
-    if (m_cameraComposer && p->desiredCameraFrameSize() != cameraSizeBefore)
+    if (m_cameraComposer && p->desiredCameraFrameSize() != before.cameraSize)
         m_cameraComposer->StartCamera(p->desiredCameraFrameSize());
+    // New photos took the last frame's background when it was keyed: they
+    // follow it back (and forth again).
+    if (const auto last = p->GetFrame(p->frameCount() - 1);
+        last && last == before.last && last->backgroundId() != before.lastBackground) {
+        _greenscreenSetupNewFrame->ChangeBackground(last->backgroundId(), false);
+        UpdateGreenscreenFromSetup();
+    }
     if (_scrollPanel) _scrollPanel->SetMode(ECustomScrollPanelState::Normal);
     if (_scrollPanel) _scrollPanel->ReloadCompletely(CreateCells(p->frames()));
     if (_clipboardPanel) {

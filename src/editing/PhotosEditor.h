@@ -147,7 +147,15 @@ private:
     void SaveProject();
     EditHistory* history() const;
     bool CanStepNow() const;
-    void AfterStep(const std::optional<EditStepName>& step, bool undone, Int2 cameraSizeBefore);
+    // What a step may change that the editor follows: the camera's size and
+    // the last frame's background, which new photos take.
+    struct BeforeStep {
+        Int2 cameraSize;
+        std::shared_ptr<Frame> last;
+        std::optional<std::string> lastBackground;
+    };
+    BeforeStep RememberBeforeStep() const;
+    void AfterStep(const std::optional<EditStepName>& step, bool undone, const BeforeStep& before);
     void UpdateUndoButtons();
 
     EViewMode _viewMode = EViewMode::Normal;

@@ -117,11 +117,15 @@ TEST_F(PhotosEditorUndoTest, ReKeyingIsOneStepThatBringsThePicturesBack) {
     Frames(2);
     EXPECT_EQ(Pictures(0), asTaken);
     EXPECT_FALSE(project()->GetFrame(0)->usesGreenscreen());
+    // The last frame was keyed, so new photos had taken its background;
+    // they give it up with it.
+    EXPECT_FALSE(photos->newFrameSetup().on());
     photos->RedoStep();
     photos->RedoStep();
     Frames(2);
     EXPECT_EQ(Pictures(0), overSecond);
     EXPECT_EQ(project()->GetFrame(1)->backgroundId(), second);
+    EXPECT_EQ(photos->newFrameSetup().backgroundId(), second);
     EXPECT_EQ(Toast(), "Green screen changed on 2 frames redone");
 }
 
