@@ -50,23 +50,46 @@ void WideReference::Resize(int width, int height) {
     own_.assign(n, 0);
 }
 
-void WideReference::Sample(int cy, int cx, const uint8_t* rgb, const KeyChroma& k) {
-    // Without branches: the samples' outcomes are as good as random.
-    const size_t i = static_cast<size_t>(cy) * static_cast<size_t>(columns_) + static_cast<size_t>(cx);
-    const ChromaPoint p = MeasureChroma(rgb, k);
-    const int strength = Strength(p);
-    const int inner = k.inner[0] * rgb[0] + k.inner[1] * rgb[1] + k.inner[2] * rgb[2];
-    const int excess = std::max(strength - inner, 0);
-    const int band = std::max((k.bandPerLuma * p.luma) >> 4, 4);
-    const int value = std::max({rgb[0], rgb[1], rgb[2]});
-    const bool cloth = (2 * excess < band) & (value > k.floorValue);
-    WideCell& c = cells_[i];
-    c.cloth = std::max<uint8_t>(c.cloth, cloth ? p.luma : uint8_t{0});
-    own_[i] = static_cast<int16_t>(std::max<int>(own_[i], cloth ? 0 : strength));  // bare cloth holds none
-    const bool stronger = strength > Strength(c.strongest);
-    c.strongest.towardsGrey = stronger ? p.towardsGrey : c.strongest.towardsGrey;
-    c.strongest.across = stronger ? p.across : c.strongest.across;
-    c.strongest.luma = stronger ? p.luma : c.strongest.luma;
+void WideReference::SampleRow(int cy, const uint8_t* row, int width, int bpp, int firstX, const KeyChroma& k) {
+    // Each cell's samples of the row gathered in registers, then stored
+    // once; without branches, as the samples' outcomes are as good as random.
+    WideCell* cells = cells_.data() + static_cast<size_t>(cy) * static_cast<size_t>(columns_);
+    int16_t* own = own_.data() + static_cast<size_t>(cy) * static_cast<size_t>(columns_);
+    // The samples first, in a loop of loads alone, so that their cache
+    // misses overlap.
+    gathered_.resize(static_cast<size_t>(width / STEP + 1) * 3);
+    uint8_t* samples = gathered_.data();
+    for (int x = firstX, i = 0; x < width; x += STEP, i += 3)
+        std::copy_n(row + static_cast<size_t>(x) * static_cast<size_t>(bpp), 3, samples + i);
+    int cx = (firstX + shiftX_) / CELL;
+    WideCell c = cells[cx];
+    int ownHere = own[cx];
+    for (int x = firstX, i = 0; x < width; x += STEP, i += 3) {
+        const int at = (x + shiftX_) / CELL;
+        if (at != cx) {
+            cells[cx] = c;
+            own[cx] = static_cast<int16_t>(ownHere);
+            cx = at;
+            c = cells[cx];
+            ownHere = own[cx];
+        }
+        const uint8_t* rgb = samples + i;
+        const ChromaPoint p = MeasureChroma(rgb, k);
+        const int strength = Strength(p);
+        const int inner = k.inner[0] * rgb[0] + k.inner[1] * rgb[1] + k.inner[2] * rgb[2];
+        const int excess = std::max(strength - inner, 0);
+        const int band = std::max((k.bandPerLuma * p.luma) >> 4, 4);
+        const int value = std::max({rgb[0], rgb[1], rgb[2]});
+        const bool cloth = (2 * excess < band) & (value > k.floorValue);
+        c.cloth = std::max<uint8_t>(c.cloth, cloth ? p.luma : uint8_t{0});
+        ownHere = std::max(ownHere, cloth ? 0 : strength);  // bare cloth holds none
+        const bool stronger = strength > Strength(c.strongest);
+        c.strongest.towardsGrey = stronger ? p.towardsGrey : c.strongest.towardsGrey;
+        c.strongest.across = stronger ? p.across : c.strongest.across;
+        c.strongest.luma = stronger ? p.luma : c.strongest.luma;
+    }
+    cells[cx] = c;
+    own[cx] = static_cast<int16_t>(ownHere);
 }
 
 void WideReference::Spread() {

@@ -41,12 +41,7 @@ public:
     void Build(int width, int height, int bpp, const KeyChroma& k, RowOf&& row) {
         Resize(width, height);
         const int firstX = Phase(shiftX_), firstY = Phase(shiftY_);
-        for (int y = firstY; y < height; y += STEP) {
-            const uint8_t* r = row(y);
-            const int cy = (y + shiftY_) / CELL;
-            for (int x = firstX; x < width; x += STEP)
-                Sample(cy, (x + shiftX_) / CELL, r + static_cast<size_t>(x) * static_cast<size_t>(bpp), k);
-        }
+        for (int y = firstY; y < height; y += STEP) SampleRow((y + shiftY_) / CELL, row(y), width, bpp, firstX, k);
         Spread();
     }
 
@@ -61,7 +56,7 @@ public:
 
 private:
     void Resize(int width, int height);
-    void Sample(int cy, int cx, const uint8_t* rgb, const KeyChroma& k);
+    void SampleRow(int cy, const uint8_t* row, int width, int bpp, int firstX, const KeyChroma& k);
     void Spread();
     // The first pixel at STEP / 2 into a cell, for a grid shifted by `shift`.
     static int Phase(int shift) { return ((STEP / 2 - shift) % STEP + STEP) % STEP; }
@@ -70,6 +65,7 @@ private:
     int shiftX_ = 0, shiftY_ = 0;  // pixel x lies in cell (x + shiftX_) / CELL
     std::vector<WideCell> cells_, spread_;
     std::vector<int16_t> own_;  // each cell's own strongest
+    std::vector<uint8_t> gathered_;  // one row's samples
 };
 
 // Over a run of pixels of one cell (RGB, 3 bytes a pixel, with the
