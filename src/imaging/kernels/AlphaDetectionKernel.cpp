@@ -124,6 +124,7 @@ struct FinalRows {
 struct StrandAndFull {
     uint8_t closed;
     int16_t darker, full;
+    int16_t local;  // the largest excess in the 5×5 neighbourhood, 1/16 as fine
 };
 
 CVX_KERNEL_INLINE StrandAndFull Measure(const FinalRows& r, int x, int16_t offset, uint16_t bandPerLuma) {
@@ -139,7 +140,7 @@ CVX_KERNEL_INLINE StrandAndFull Measure(const FinalRows& r, int x, int16_t offse
     const auto band =
         static_cast<int16_t>(std::max<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * r.luma[x]) >> 4), 4));
     const int16_t full = r.nearBackdrop[x] ? hi(static_cast<int16_t>(local * 10), band) : band;
-    return {closed, darker, full};
+    return {closed, darker, full, local};
 }
 
 // The whole row without the divisions, in 8 bits, final where a pixel has
@@ -222,9 +223,19 @@ void FinalRow(const FinalRows& r, uint8_t* out, int n, const KeyChroma& k, std::
         for (const uint64_t w : words) any |= w;
         if (any != 0) FinalRowSoft(r, x0, out, count, k.strandOffset, k.bandPerLuma, k.strandGain);
         if (const WideCell* cell = wide.At(x0, y)) {
-            uint8_t rgb[3 * RUN];
+            uint8_t rgb[3 * RUN], eligible[RUN];
             for (int i = 0; i < count; ++i) std::copy_n(source.Pixel(x0 + i), 3, rgb + 3 * i);
-            WideRow(rgb, r.excess + x0, r.luma + x0, r.nearBackdrop + x0, r.alpha + x0, out + x0, count, k, *cell);
+            // Beside the backdrop only where the 5×5 neighbourhood itself
+            // holds nothing near that colour (under 0.4 of its strength:
+            // the foot of a blur, not a hard edge of a darker shade) and
+            // the pixel is no strand.
+            const int limit = WideLimit(*cell);
+            for (int i = 0; i < count; ++i) {
+                const int x = x0 + i;
+                const StrandAndFull m = Measure(r, x, k.strandOffset, k.bandPerLuma);
+                eligible[i] = static_cast<uint8_t>(r.nearBackdrop[x] == 0 || (m.darker == 0 && 28 * m.local < limit));
+            }
+            WideRow(rgb, r.excess + x0, r.luma + x0, eligible, r.alpha + x0, out + x0, count, k, *cell);
         }
     }
 }

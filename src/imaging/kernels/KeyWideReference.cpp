@@ -136,7 +136,7 @@ CVX_KERNEL_INLINE void ChromaOfRun(const uint8_t* __restrict rgb, int16_t* __res
 }
 
 CVX_KERNEL_INLINE void WideRowBody(const uint8_t* __restrict rgb, const int16_t* __restrict excess, const uint8_t* __restrict luma,
-                                   const uint8_t* __restrict nearBackdrop, const uint8_t* __restrict dark, uint8_t* __restrict out, int n,
+                                   const uint8_t* __restrict eligible, const uint8_t* __restrict dark, uint8_t* __restrict out, int n,
                                    const KeyChroma& k, const WideCell& c) {
     constexpr int MAX_RUN = WideReference::CELL;
     int16_t tgs[MAX_RUN], acs[MAX_RUN], ys[MAX_RUN];
@@ -160,20 +160,21 @@ CVX_KERNEL_INLINE void WideRowBody(const uint8_t* __restrict rgb, const int16_t*
         const float rest = y * D - d * YR, cloth = (D - d) * C;
         const bool lit = (rest >= 0.85f * cloth - 4 * D) & (rest <= 1.3f * cloth + 8 * D);
         const float room = limit - d;  // > 0 below the strength left alone
-        const bool mix = (e > std::floor(band * 0.0625f)) & (nearBackdrop[i] == 0) & onLine & lit & (room > 0);
-        const float chroma = std::min(255.0f * e / band, 255.0f);
-        const float wide = std::min(chroma, gain * e / std::max(room, least));
-        const float value = std::max(static_cast<float>(dark[i]), wide) + 0.5f;
-        out[i] = mix ? static_cast<uint8_t>(value) : out[i];
+        const bool mix = (e > std::floor(band * 0.0625f)) & (eligible[i] != 0) & onLine & lit & (room > 0);
+        const float wide = std::max(static_cast<float>(dark[i]), gain * e / std::max(room, least)) + 0.5f;
+        const auto value = static_cast<uint8_t>(std::min(wide, 255.0f));
+        out[i] = mix ? std::min(out[i], value) : out[i];
     }
 }
 
 }  // namespace
 
 CVX_KERNEL_ROW void WideRow(const uint8_t* __restrict rgb, const int16_t* __restrict excess, const uint8_t* __restrict luma,
-                            const uint8_t* __restrict nearBackdrop, const uint8_t* __restrict dark, uint8_t* __restrict out, int n,
+                            const uint8_t* __restrict eligible, const uint8_t* __restrict dark, uint8_t* __restrict out, int n,
                             const KeyChroma& k, const WideCell& c) {
-    WideRowBody(rgb, excess, luma, nearBackdrop, dark, out, n, k, c);
+    WideRowBody(rgb, excess, luma, eligible, dark, out, n, k, c);
 }
+
+int WideLimit(const WideCell& c) { return static_cast<int>(NONE_FROM * static_cast<float>(Strength(c.strongest))); }
 
 }  // namespace cvx::kernels

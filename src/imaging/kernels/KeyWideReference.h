@@ -69,12 +69,15 @@ private:
 };
 
 // Over a run of pixels of one cell (RGB, 3 bytes a pixel, with the
-// detection's excess, luma, backdrop nearness and floor alpha): a pixel
-// away from the backdrop that is a mix of the cloth and the cell's
-// strongest colour takes its share of that colour as its alpha where that
-// is less than `out` holds. Another hue, or a pixel as dark as a shade of
-// that colour rather than a mix with the cloth, keeps its alpha.
-void WideRow(const uint8_t* rgb, const int16_t* excess, const uint8_t* luma, const uint8_t* nearBackdrop, const uint8_t* dark,
+// detection's excess, luma and floor alpha): an `eligible` pixel that is a
+// mix of the cloth and the cell's strongest colour takes its share of that
+// colour as its alpha where that is less than `out` holds. Another hue, or
+// a pixel as dark as a shade of that colour rather than a mix with the
+// cloth, keeps its alpha.
+void WideRow(const uint8_t* rgb, const int16_t* excess, const uint8_t* luma, const uint8_t* eligible, const uint8_t* dark,
              uint8_t* out, int n, const KeyChroma& k, const WideCell& c);
+
+// The excess (eighths of a level) from which WideRow leaves a pixel alone.
+int WideLimit(const WideCell& c);
 
 }  // namespace cvx::kernels
