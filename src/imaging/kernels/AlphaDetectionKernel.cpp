@@ -232,8 +232,12 @@ void FinalRow(const FinalRows& r, uint8_t* out, int n, const KeyChroma& k, std::
             const int limit = WideLimit(*cell);
             for (int i = 0; i < count; ++i) {
                 const int x = x0 + i;
+                if (r.nearBackdrop[x] == 0 || r.excess[x] == 0) {
+                    eligible[i] = r.nearBackdrop[x] == 0;
+                    continue;
+                }
                 const StrandAndFull m = Measure(r, x, k.strandOffset, k.bandPerLuma);
-                eligible[i] = static_cast<uint8_t>(r.nearBackdrop[x] == 0 || (m.darker == 0 && 28 * m.local < limit));
+                eligible[i] = static_cast<uint8_t>(m.darker == 0 && 28 * m.local < limit);
             }
             WideRow(rgb, r.excess + x0, r.luma + x0, eligible, r.alpha + x0, out + x0, count, k, *cell);
         }
