@@ -124,7 +124,6 @@ struct FinalRows {
 struct StrandAndFull {
     uint8_t closed;
     int16_t darker, full;
-    int16_t local;  // the largest excess in the 5×5 neighbourhood, 1/16 as fine
 };
 
 CVX_KERNEL_INLINE StrandAndFull Measure(const FinalRows& r, int x, int16_t offset, uint16_t bandPerLuma) {
@@ -140,7 +139,7 @@ CVX_KERNEL_INLINE StrandAndFull Measure(const FinalRows& r, int x, int16_t offse
     const auto band =
         static_cast<int16_t>(std::max<uint16_t>(static_cast<uint16_t>(static_cast<uint16_t>(bandPerLuma * r.luma[x]) >> 4), 4));
     const int16_t full = r.nearBackdrop[x] ? hi(static_cast<int16_t>(local * 10), band) : band;
-    return {closed, darker, full, local};
+    return {closed, darker, full};
 }
 
 // The whole row without the divisions, in 8 bits, final where a pixel has
@@ -191,6 +190,28 @@ CVX_KERNEL_ROW void FinalRowSoft(const FinalRows& r, int x0, uint8_t* __restrict
     }
 }
 
+// Which pixels of a run may take the wide reference's share: those away
+// from the backdrop, and beside it those whose 5×5 neighbourhood holds
+// nothing near that colour (under 0.4 of `limit`'s 0.7 of its strength:
+// the foot of a blur, not a hard edge of a darker shade) and that are no
+// strand (the strand test of FinalRowQuick).
+CVX_KERNEL_ROW void WideEligible(const FinalRows& r, int x0, uint8_t* __restrict eligible, int n, uint8_t offset, int limit) {
+    const uint8_t* const* c = r.closing;
+    const uint8_t* const* e = r.strongest;
+    auto less = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::max(a, b) - b); };
+    const auto localBelow = static_cast<int16_t>(std::clamp(limit / 28, 0, 256));
+    for (int i = 0; i < n; ++i) {
+        const int x = x0 + i;
+        const uint8_t closed = std::min(std::min(std::min(c[0][x], c[1][x]), std::min(c[2][x], c[3][x])), c[4][x]);
+        const auto start = static_cast<uint8_t>(closed - static_cast<uint8_t>((closed + 31) >> 5));
+        const uint8_t by = less(less(start, r.luma[x]), offset);
+        const auto least = static_cast<uint8_t>((closed + 31) >> 5);
+        const bool strand = (by > 0) & (by >= least);
+        const uint8_t local = std::max(std::max(std::max(e[0][x], e[1][x]), std::max(e[2][x], e[3][x])), e[4][x]);
+        eligible[i] = static_cast<uint8_t>((r.nearBackdrop[x] == 0) | (!strand & (static_cast<int16_t>(local) < localBelow)));
+    }
+}
+
 // The closed luma's last step (vertical minimum) and the strand alpha: how
 // much darker than that the pixel is, relative to it (a strand darkens the
 // cloth by its share of the pixel, in proportion to the light on it). The
@@ -211,34 +232,29 @@ void FinalRow(const FinalRows& r, uint8_t* out, int n, const KeyChroma& k, std::
     soft.resize(static_cast<size_t>(n) + RUN);  // whole runs of flags
     FinalRowQuick(r, soft.data(), out, n, static_cast<uint8_t>(k.strandOffset));
     std::fill(soft.begin() + n, soft.end(), uint8_t{0});
-    for (int x0 = 0, end = 0; x0 < n; x0 = end) {
-        end = std::min(n, wide.CellEnd(x0));  // runs of at most RUN pixels, within one cell
+    // Runs of at most RUN pixels, within one cell each.
+    const WideCell* cell = wide.CellsOfRow(y);
+    for (int x0 = 0, end = std::min(n, wide.FirstCellEnd()); x0 < n; x0 = end, end = std::min(n, end + RUN), ++cell) {
         const int count = end - x0;
-        uint8_t flags[RUN];
-        std::memcpy(flags, soft.data() + x0, RUN);
-        if (count < RUN) std::fill(flags + count, flags + RUN, uint8_t{0});  // the next cell's
         uint64_t words[RUN / 8];
-        std::memcpy(words, flags, sizeof words);
+        if (count == RUN) {
+            std::memcpy(words, soft.data() + x0, sizeof words);
+        } else {
+            uint8_t flags[RUN] = {};  // not the next cell's
+            std::copy_n(soft.data() + x0, count, flags);
+            std::memcpy(words, flags, sizeof words);
+        }
         uint64_t any = 0;
         for (const uint64_t w : words) any |= w;
         if (any != 0) FinalRowSoft(r, x0, out, count, k.strandOffset, k.bandPerLuma, k.strandGain);
-        if (const WideCell* cell = wide.At(x0, y)) {
-            uint8_t rgb[3 * RUN], eligible[RUN];
-            for (int i = 0; i < count; ++i) std::copy_n(source.Pixel(x0 + i), 3, rgb + 3 * i);
-            // Beside the backdrop only where the 5×5 neighbourhood itself
-            // holds nothing near that colour (under 0.4 of its strength:
-            // the foot of a blur, not a hard edge of a darker shade) and
-            // the pixel is no strand.
-            const int limit = WideLimit(*cell);
-            for (int i = 0; i < count; ++i) {
-                const int x = x0 + i;
-                if (r.nearBackdrop[x] == 0 || r.excess[x] == 0) {
-                    eligible[i] = r.nearBackdrop[x] == 0;
-                    continue;
-                }
-                const StrandAndFull m = Measure(r, x, k.strandOffset, k.bandPerLuma);
-                eligible[i] = static_cast<uint8_t>(m.darker == 0 && 28 * m.local < limit);
+        if (cell->active) {
+            uint8_t copied[3 * RUN], eligible[RUN];
+            const uint8_t* rgb = source.row + static_cast<size_t>(x0) * 3;
+            if (!source.sameSize || source.bpp != 3) {
+                for (int i = 0; i < count; ++i) std::copy_n(source.Pixel(x0 + i), 3, copied + 3 * i);
+                rgb = copied;
             }
+            WideEligible(r, x0, eligible, count, static_cast<uint8_t>(k.strandOffset), WideLimit(*cell));
             WideRow(rgb, r.excess + x0, r.luma + x0, eligible, r.alpha + x0, out + x0, count, k, *cell);
         }
     }

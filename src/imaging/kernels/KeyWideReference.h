@@ -45,14 +45,14 @@ public:
         Spread();
     }
 
-    // The cell of pixel (x, y), or nullptr when its pixels need no wide look.
-    const WideCell* At(int x, int y) const {
-        const WideCell& c = cells_[static_cast<size_t>((y + shiftY_) / CELL) * static_cast<size_t>(columns_) +
-                                   static_cast<size_t>((x + shiftX_) / CELL)];
-        return c.active ? &c : nullptr;
+    // The cells of row y, from the one of its first pixel on; a cell is
+    // `active` where its pixels need the wide look.
+    const WideCell* CellsOfRow(int y) const {
+        return cells_.data() + static_cast<size_t>((y + shiftY_) / CELL) * static_cast<size_t>(columns_) +
+               static_cast<size_t>(shiftX_ / CELL);
     }
-    // Where the cell of pixel x of a row ends.
-    int CellEnd(int x) const { return x + CELL - (x + shiftX_) % CELL; }
+    // Where the first cell of a row ends.
+    int FirstCellEnd() const { return CELL - shiftX_ % CELL; }
 
 private:
     void Resize(int width, int height);
