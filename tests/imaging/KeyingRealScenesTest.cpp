@@ -94,6 +94,32 @@ TEST_F(RealScenes, AnEdgePixelTakesTheShareOfTheSubjectItHolds) {
     EXPECT_EQ(row[40], 0);
 }
 
+TEST_F(RealScenes, AWideMotionBlurTakesTheShareOfTheSubjectItHolds) {
+    // A red bar smeared sideways over the cloth: 100-pixel ramps up to a
+    // plateau of 86 % (the bar never covers a pixel fully), so no pixel of
+    // the pure red lies anywhere near the ramps' middle.
+    const uint8_t key[3] = {92, 192, 80}, red[3] = {205, 40, 35};
+    constexpr int PW = 256, PH = 96;
+    Picture p = Flat(PW, PH, key[0], key[1], key[2]);
+    auto share = [](int x) {
+        const double at = x + 0.5;
+        return 0.86 * std::clamp(std::min(at - 30, 250 - at) / 100, 0.0, 1.0);
+    };
+    for (int y = 24; y < 72; ++y)
+        for (int x = 0; x < PW; ++x)
+            for (int c = 0; c < 3; ++c)
+                p->pixels()[(y * PW + x) * 3 + c] = static_cast<uint8_t>(std::lround(share(x) * red[c] + (1 - share(x)) * key[c]));
+    AlphaDetectionSettings s;
+    s.greenscreenColor = {key[0] / 255.0f, key[1] / 255.0f, key[2] / 255.0f, 1};
+    DetectAlpha(p, mask, s);
+    const uint8_t* row = mask->picture().pixels() + 48 * PW;
+    int wrongSide = 0;
+    for (int x = 30; x < 250; ++x) wrongSide += (row[x] >= 128) != (share(x) >= 0.5);
+    EXPECT_LE(wrongSide, 16);  // of 220: each ramp crosses half within 8 pixels of where it should
+    EXPECT_EQ(row[10], 0);
+    EXPECT_GE(row[140], 200);
+}
+
 TEST_F(RealScenes, AThinThreadOfTheClothsBrightnessStaysWhole) {
     // Two pixels of orange as bright as the cloth: the luma shows no strand,
     // so nothing may pull the thread's alpha down towards it.

@@ -9,7 +9,11 @@
 // backdrop-coloured pixels is closed (5×5 maximum, then 5×5 minimum), which
 // fills dark lines narrower than about three pixels and keeps shadows,
 // folds and their slopes as they are; a pixel darker than that by more than
-// the noise gets alpha from the difference.
+// the noise gets alpha from the difference. Wide soft regions (motion
+// blur) hold no pixel of the subject's pure colour within 5×5: there a
+// pixel away from the backdrop that is a mix of the cloth and the
+// strongest colour within about 64 pixels takes its share of that colour
+// (KeyWideReference).
 //
 // All in 16-bit integers on rows, so that the loops vectorise; rings of
 // rows per band; no state between pictures.
@@ -22,6 +26,7 @@
 #include "imaging/ShaderPropertyIds.h"
 #include "imaging/kernels/KeyChroma.h"
 #include "imaging/kernels/KeyKernels.h"
+#include "imaging/kernels/KeyWideReference.h"
 #include "platform/gpu/KernelTargets.h"
 
 namespace cvx::kernels {
@@ -160,6 +165,17 @@ CVX_KERNEL_ROW void FinalRowQuick(const FinalRows& r, uint8_t* __restrict soft, 
     }
 }
 
+// The picture's row at the target's size, pixel by pixel.
+struct SourceRow {
+    const uint8_t* row;
+    int bpp, sourceWidth, width;
+    bool sameSize;
+    const uint8_t* Pixel(int x) const {
+        const int sx = sameSize ? x : std::min(sourceWidth - 1, static_cast<int>((static_cast<int64_t>(x) * sourceWidth + sourceWidth / 2) / width));
+        return row + static_cast<size_t>(sx) * static_cast<size_t>(bpp);
+    }
+};
+
 // The soft pixels' alpha, for the pixels x0 .. x0 + n.
 CVX_KERNEL_ROW void FinalRowSoft(const FinalRows& r, int x0, uint8_t* __restrict out, int n, int16_t offset, uint16_t bandPerLuma,
                                  float strandGain) {
@@ -174,6 +190,28 @@ CVX_KERNEL_ROW void FinalRowSoft(const FinalRows& r, int x0, uint8_t* __restrict
     }
 }
 
+// Which pixels of a run may take the wide reference's share: those away
+// from the backdrop, and beside it those whose 5×5 neighbourhood holds
+// nothing near that colour (under 0.4 of `limit`'s 0.7 of its strength:
+// the foot of a blur, not a hard edge of a darker shade) and that are no
+// strand (the strand test of FinalRowQuick).
+CVX_KERNEL_ROW void WideEligible(const FinalRows& r, int x0, uint8_t* __restrict eligible, int n, uint8_t offset, int limit) {
+    const uint8_t* const* c = r.closing;
+    const uint8_t* const* e = r.strongest;
+    auto less = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::max(a, b) - b); };
+    const auto localBelow = static_cast<int16_t>(std::clamp(limit / 28, 0, 256));
+    for (int i = 0; i < n; ++i) {
+        const int x = x0 + i;
+        const uint8_t closed = std::min(std::min(std::min(c[0][x], c[1][x]), std::min(c[2][x], c[3][x])), c[4][x]);
+        const auto start = static_cast<uint8_t>(closed - static_cast<uint8_t>((closed + 31) >> 5));
+        const uint8_t by = less(less(start, r.luma[x]), offset);
+        const auto least = static_cast<uint8_t>((closed + 31) >> 5);
+        const bool strand = (by > 0) & (by >= least);
+        const uint8_t local = std::max(std::max(std::max(e[0][x], e[1][x]), std::max(e[2][x], e[3][x])), e[4][x]);
+        eligible[i] = static_cast<uint8_t>((r.nearBackdrop[x] == 0) | (!strand & (static_cast<int16_t>(local) < localBelow)));
+    }
+}
+
 // The closed luma's last step (vertical minimum) and the strand alpha: how
 // much darker than that the pixel is, relative to it (a strand darkens the
 // cloth by its share of the pixel, in proportion to the light on it). The
@@ -183,21 +221,42 @@ CVX_KERNEL_ROW void FinalRowSoft(const FinalRows& r, int x0, uint8_t* __restrict
 // subject it holds instead of all of it. In a dark strand narrower than the
 // closing the chroma is smeared over two pixels (cameras and JPEG keep it
 // at half resolution) while the luma is sharp: there the chroma alpha is
-// pulled half way down to the luma's. Runs of 32 pixels with neither a
-// soft chroma nor a strand skip the divisions (and give what they would
-// give), so the answer does not depend on where a run starts.
-void FinalRow(const FinalRows& r, uint8_t* out, int n, const KeyChroma& k, std::vector<uint8_t>& soft) {
-    constexpr int RUN = 32;
+// pulled half way down to the luma's. Runs (the row's part in one wide
+// cell, at most 32 pixels) with neither a soft chroma nor a strand skip
+// the divisions (and give what they would give), so the answer does not
+// depend on where a run starts; a run in a cell with a wide soft region
+// then looks for mixes with that region's strongest colour.
+void FinalRow(const FinalRows& r, uint8_t* out, int n, const KeyChroma& k, std::vector<uint8_t>& soft, const WideReference& wide, int y,
+              const SourceRow& source) {
+    constexpr int RUN = WideReference::CELL;
     soft.resize(static_cast<size_t>(n) + RUN);  // whole runs of flags
     FinalRowQuick(r, soft.data(), out, n, static_cast<uint8_t>(k.strandOffset));
     std::fill(soft.begin() + n, soft.end(), uint8_t{0});
-    for (int x0 = 0; x0 < n; x0 += RUN) {
+    // Runs of at most RUN pixels, within one cell each.
+    const WideCell* cell = wide.CellsOfRow(y);
+    for (int x0 = 0, end = std::min(n, wide.FirstCellEnd()); x0 < n; x0 = end, end = std::min(n, end + RUN), ++cell) {
+        const int count = end - x0;
         uint64_t words[RUN / 8];
-        std::memcpy(words, soft.data() + x0, sizeof words);
+        if (count == RUN) {
+            std::memcpy(words, soft.data() + x0, sizeof words);
+        } else {
+            uint8_t flags[RUN] = {};  // not the next cell's
+            std::copy_n(soft.data() + x0, count, flags);
+            std::memcpy(words, flags, sizeof words);
+        }
         uint64_t any = 0;
         for (const uint64_t w : words) any |= w;
-        if (any == 0) continue;
-        FinalRowSoft(r, x0, out, std::min(RUN, n - x0), k.strandOffset, k.bandPerLuma, k.strandGain);
+        if (any != 0) FinalRowSoft(r, x0, out, count, k.strandOffset, k.bandPerLuma, k.strandGain);
+        if (cell->active) {
+            uint8_t copied[3 * RUN], eligible[RUN];
+            const uint8_t* rgb = source.row + static_cast<size_t>(x0) * 3;
+            if (!source.sameSize || source.bpp != 3) {
+                for (int i = 0; i < count; ++i) std::copy_n(source.Pixel(x0 + i), 3, copied + 3 * i);
+                rgb = copied;
+            }
+            WideEligible(r, x0, eligible, count, static_cast<uint8_t>(k.strandOffset), WideLimit(*cell));
+            WideRow(rgb, r.excess + x0, r.luma + x0, eligible, r.alpha + x0, out + x0, count, k, *cell);
+        }
     }
 }
 
@@ -222,6 +281,23 @@ void AlphaDetectionPass(PassContext& pass) {
     const auto srcStride = static_cast<size_t>(sw) * static_cast<size_t>(bpp);
     const bool sameSize = sw == tw && sh == th;
     const auto width = static_cast<size_t>(tw);
+
+    auto sourceRowOf = [&](int y) {
+        const int sy = sameSize ? y : std::min(sh - 1, static_cast<int>((static_cast<int64_t>(y) * sh + sh / 2) / th));
+        return SourceRow{sp + static_cast<size_t>(sy) * srcStride, bpp, sw, tw, sameSize};
+    };
+    // Built afresh for each picture, in memory kept from the last. At
+    // another size the sampled rows go through the row's own mapping.
+    thread_local WideReference wideCells;
+    thread_local std::vector<uint8_t> wideRow;
+    const WideReference& wide = wideCells;  // the bands' threads read this thread's
+    wideCells.Build(tw, th, bpp, key, [&](int y) -> const uint8_t* {
+        const SourceRow row = sourceRowOf(y);
+        if (sameSize) return row.row;
+        wideRow.resize(width * static_cast<size_t>(bpp));
+        for (int x = 0; x < tw; ++x) std::copy_n(row.Pixel(x), bpp, wideRow.data() + static_cast<size_t>(x) * static_cast<size_t>(bpp));
+        return wideRow.data();
+    });
 
     pass.ForBands(th, [&](int first, int end) {
         // Per stage a ring of rows: alpha, luma, horizontal maximum of the
@@ -278,7 +354,7 @@ void AlphaDetectionPass(PassContext& pass) {
                                  {slot(excessMaxRing, y - 2), slot(excessMaxRing, y - 1), slot(excessMaxRing, y),
                                   slot(excessMaxRing, y + 1), slot(excessMaxRing, y + 2)},
                                  slot(excessRing, y), slot(stateRing, y), slot(alphaRing, y), slot(lumaRing, y), slot(nearRing, y)};
-            FinalRow(rows, dst + static_cast<size_t>(y) * width, tw, key, soft);
+            FinalRow(rows, dst + static_cast<size_t>(y) * width, tw, key, soft, wide, y, sourceRowOf(y));
         }
     });
 }
