@@ -89,8 +89,11 @@ Picture Frame::LoadThumbnailExpensive(Picture toReplace) const {
     }
     Picture full = LoadCompositeOrColorImage();
     if (!full) return {};
-    Picture thumb = GenerateAndSaveThumbnail(full);
+    // Made and saved without the cache: this may run on a worker (the
+    // projects list), and the caller caches what it wants.
+    Picture thumb = FrameOperations::GenerateThumbnail(full, kThumbnailEdge);
     full.Destroy();
+    if (thumb) FrameOperations::SaveTextureToFile(thumb, thumbPath);
     return thumb;
 }
 

@@ -58,7 +58,7 @@ public:
     // Returns the thumbnail; the caller owns it.
     Picture GenerateAndSaveThumbnail(const Picture& compositeImage) const;
     // The thumbnail file, made first when missing; none when the frame's
-    // pictures are missing.
+    // pictures are missing. Touches no cache, so workers may call it.
     Picture LoadThumbnailExpensive(Picture toReplace = {}) const;
     // The thumbnail sprite, through the cache when one is given. Without a
     // cache the caller owns the sprite and its picture.

@@ -395,6 +395,15 @@ TEST(Project, ThumbnailsAreMadeOnceAndCachedPerProject) {
     Sprite again = frame->GetOrCreateThumbnailSprite(&ThumbnailCache::Instance());
     ASSERT_TRUE(again && again->texture);
     EXPECT_EQ(again->texture->width(), 32);
+    // The projects list makes missing thumbnails on its workers: making one
+    // leaves the cache, which is the main thread's, alone.
+    ThumbnailCache::Instance().CleanCache();
+    std::filesystem::remove(p.runtimeProjectPath() / frame->thumbFilename());
+    Picture made = frame->LoadThumbnailExpensive();
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(shot.Exists(frame->thumbFilename()));
+    EXPECT_EQ(ThumbnailCache::Instance().count(), 0u);
+    made.Destroy();
 }
 
 // The states an edit history keeps share what an edit left alone, so a step
