@@ -574,7 +574,7 @@ void PhotosEditor::ChangeGreenscreenForFrames(RuntimeGreenscreenSetup::FrameList
         if (EditHistory* h = self->history()) h->RecordChange({"STEP_GREENSCREEN", count});
         if (self->_scrollPanel) self->_scrollPanel->ReloadVisibleCells();
         if (self->m_cameraComposer) {
-            self->m_cameraComposer->SetOverlayImage(nullptr, CameraFrame::invalid(), 1, true);
+            self->m_cameraComposer->ForgetShownPictures();
             self->m_cameraComposer->SetOverlayImage(first, CameraFrame::invalid(), 1, true);
         }
     };

@@ -21,6 +21,20 @@ inline Picture GradientPicture(int w, int h, int seed = 0, bool mips = true) {
     return p;
 }
 
+// One colour all over; a four-channel picture is opaque, a one-channel one
+// holds `r`.
+inline Picture SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b, PixelFormat format = PixelFormat::RGB24) {
+    Picture p = CreatePicture(w, h, format, false);
+    const int bpp = BytesPerPixel(format);
+    for (int i = 0; i < w * h; ++i) {
+        uint8_t* o = p->pixels() + static_cast<size_t>(i) * static_cast<size_t>(bpp);
+        o[0] = r;
+        if (bpp > 1) o[1] = g, o[2] = b;
+        if (bpp > 3) o[3] = 255;
+    }
+    return p;
+}
+
 inline AudioClip ToneClip(int samples, int channels = 1, int rate = 44100) {
     AudioClip c = CreateAudioClip("rec", samples, channels, rate);
     for (size_t i = 0; i < c->samples.size(); ++i)

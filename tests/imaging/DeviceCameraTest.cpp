@@ -27,18 +27,7 @@ namespace cvx {
 namespace {
 
 using test::CameraRig;
-
-Picture Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, PixelFormat format = PixelFormat::RGB24) {
-    Picture p = CreatePicture(w, h, format, false);
-    const int bpp = BytesPerPixel(format);
-    for (int i = 0; i < w * h; ++i) {
-        uint8_t* o = p->pixels() + static_cast<size_t>(i) * static_cast<size_t>(bpp);
-        o[0] = r;
-        if (bpp > 1) o[1] = g, o[2] = b;
-        if (bpp > 3) o[3] = 255;
-    }
-    return p;
-}
+using test::SolidPicture;
 
 // Channel c of pixel (x, y) of an RGB24 or RGBA32 picture, top row first.
 int At(const Picture& p, int x, int y, int c) {
@@ -61,7 +50,7 @@ bool Near(const Picture& p, int x, int y, int r, int g, int b, int tolerance) {
 
 TEST(DeviceCameraAverageColor, HundredSamplesSummedOverHundredAndTwoFiftySix) {
     // 1000 pixels, every tenth white: the stride of 10 visits exactly those.
-    Picture striped = Solid(1000, 1, 0, 0, 0);
+    Picture striped = SolidPicture(1000, 1, 0, 0, 0);
     for (int i = 0; i < 1000; i += 10) striped->pixels()[i * 3] = 255;
 
     struct Case {
@@ -69,11 +58,11 @@ TEST(DeviceCameraAverageColor, HundredSamplesSummedOverHundredAndTwoFiftySix) {
         Picture picture;
         Color expected;
     } cases[] = {
-        {"white 640x480", Solid(640, 480, 255, 255, 255), {0.99609375f, 0.99609375f, 0.99609375f, 1}},
+        {"white 640x480", SolidPicture(640, 480, 255, 255, 255), {0.99609375f, 0.99609375f, 0.99609375f, 1}},
         // 90 pixels: every one visited, the sums still divided by 100.
-        {"10x9 of 200", Solid(10, 9, 200, 100, 0), {90 * 200 / 100.0f / 256, 90 * 100 / 100.0f / 256, 0, 1}},
+        {"10x9 of 200", SolidPicture(10, 9, 200, 100, 0), {90 * 200 / 100.0f / 256, 90 * 100 / 100.0f / 256, 0, 1}},
         {"stride hits every tenth", striped, {0.99609375f, 0, 0, 1}},
-        {"RGBA", Solid(20, 5, 0, 128, 255, PixelFormat::RGBA32), {0, 0.5f, 0.99609375f, 1}},
+        {"RGBA", SolidPicture(20, 5, 0, 128, 255, PixelFormat::RGBA32), {0, 0.5f, 0.99609375f, 1}},
         {"none", Picture{}, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {

@@ -236,19 +236,9 @@ RenderTexture HalfMask(int w, int h) {
     return mask;
 }
 
-Picture Flat(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
-    for (int i = 0; i < w * h; ++i) {
-        p->pixels()[3 * i] = r;
-        p->pixels()[3 * i + 1] = g;
-        p->pixels()[3 * i + 2] = b;
-    }
-    return p;
-}
-
 TEST_F(FrameOperationsGpu, MaskPutsTheBackgroundWhereItSaysBackdrop) {
-    const Picture color = Flat(32, 16, 200, 100, 50);
-    const Picture out = GenerateCompositeImage(color, HalfMask(32, 16), Flat(64, 64, 10, 20, 240), {32, 16}, {}, false);
+    const Picture color = test::SolidPicture(32, 16, 200, 100, 50);
+    const Picture out = GenerateCompositeImage(color, HalfMask(32, 16), test::SolidPicture(64, 64, 10, 20, 240), {32, 16}, {}, false);
     const uint8_t* p = out->pixels();
     EXPECT_EQ(p[(5 * 32 + 3) * 3], 200);    // subject stays exactly
     EXPECT_EQ(p[(5 * 32 + 3) * 3 + 1], 100);
@@ -258,7 +248,7 @@ TEST_F(FrameOperationsGpu, MaskPutsTheBackgroundWhereItSaysBackdrop) {
 
 TEST_F(FrameOperationsGpu, MaskWithoutBackgroundShowsGreyAndSaysSoOnce) {
     LogCapture log;
-    const Picture color = Flat(32, 16, 200, 100, 50);
+    const Picture color = test::SolidPicture(32, 16, 200, 100, 50);
     for (int i = 0; i < 2; ++i) {
         const Picture out = GenerateCompositeImage(color, HalfMask(32, 16), {}, {32, 16}, {}, false);
         EXPECT_EQ(out->pixels()[(5 * 32 + 28) * 3], 128);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Pictures.h"
 #include "imaging/FrameOperations.h"
 #include "imaging/KeyingMaterialFactory.h"
 #include "imaging/KeyingMaterials.h"
@@ -32,16 +33,6 @@ AlphaDetectionSettings SettingsFor(const KeyScenes::Scene& scene, float toleranc
     s.greenscreenColor = scene.keyColor;
     s.hueTolerance = tolerance;
     return s;
-}
-
-Picture Flat(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
-    for (int i = 0; i < w * h; ++i) {
-        p->pixels()[3 * i] = r;
-        p->pixels()[3 * i + 1] = g;
-        p->pixels()[3 * i + 2] = b;
-    }
-    return p;
 }
 
 class RealScenes : public ::testing::Test {
@@ -74,7 +65,7 @@ TEST_F(RealScenes, AnEdgePixelTakesTheShareOfTheSubjectItHolds) {
     // holding three quarters, half and a quarter of the orange: a steep band
     // alone would count all three as subject and ring the figure with cloth.
     const uint8_t key[3] = {92, 192, 80}, orange[3] = {230, 120, 40};
-    Picture p = Flat(64, 16, key[0], key[1], key[2]);
+    Picture p = test::SolidPicture(64, 16, key[0], key[1], key[2]);
     const double shares[] = {0.75, 0.5, 0.25};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 34; ++x) {
@@ -100,7 +91,7 @@ TEST_F(RealScenes, AWideMotionBlurTakesTheShareOfTheSubjectItHolds) {
     // the pure red lies anywhere near the ramps' middle.
     const uint8_t key[3] = {92, 192, 80}, red[3] = {205, 40, 35};
     constexpr int PW = 256, PH = 96;
-    Picture p = Flat(PW, PH, key[0], key[1], key[2]);
+    Picture p = test::SolidPicture(PW, PH, key[0], key[1], key[2]);
     auto share = [](int x) {
         const double at = x + 0.5;
         return 0.86 * std::clamp(std::min(at - 30, 250 - at) / 100, 0.0, 1.0);
@@ -124,7 +115,7 @@ TEST_F(RealScenes, AThinThreadOfTheClothsBrightnessStaysWhole) {
     // Two pixels of orange as bright as the cloth: the luma shows no strand,
     // so nothing may pull the thread's alpha down towards it.
     const uint8_t key[3] = {92, 192, 80};
-    Picture p = Flat(64, 16, key[0], key[1], key[2]);
+    Picture p = test::SolidPicture(64, 16, key[0], key[1], key[2]);
     for (int x = 0; x < 64; ++x)
         for (int y : {7, 8}) {
             uint8_t* px = p->pixels() + (y * 64 + x) * 3;
@@ -153,7 +144,7 @@ TEST_F(RealScenes, ShadowsStayKeyedAndSubjectColoursStayAcrossTheToleranceRange)
 TEST_F(RealScenes, TheWhiteBallStaysAndLosesItsGreenCastInTheComposite) {
     const KeyScenes::Scene& scene = Scenes().front();
     DetectAlpha(scene.color, mask, SettingsFor(scene));
-    const Picture background = Flat(W, H, 90, 60, 160);
+    const Picture background = test::SolidPicture(W, H, 90, 60, 160);
     const Picture composite = GenerateCompositeImage(scene.color, mask, background, {W, H}, {}, false);
     double castBefore = 0, castAfter = 0, alpha = 0;
     size_t n = 0;
@@ -174,7 +165,7 @@ TEST_F(RealScenes, TheWhiteBallStaysAndLosesItsGreenCastInTheComposite) {
 TEST_F(RealScenes, NoKeyColourFringeAroundTheSubjectOnEitherCloth) {
     // A background of neither key's hue: a pixel in it that leans towards
     // the key is spill.
-    const Picture background = Flat(W, H, 150, 120, 110);
+    const Picture background = test::SolidPicture(W, H, 150, 120, 110);
     for (const KeyScenes::Scene& scene : Scenes()) {
         DetectAlpha(scene.color, mask, SettingsFor(scene));
         const Picture composite = GenerateCompositeImage(scene.color, mask, background, {W, H}, {}, false);
@@ -196,7 +187,7 @@ TEST_F(RealScenes, ThePreviewShowsWhatACaptureSaves) {
     // and crops in its material; a capture crops first and keys the crop.
     const KeyScenes::Scene& scene = Scenes().front();
     const AlphaDetectionSettings settings = SettingsFor(scene);
-    const Picture background = Flat(64, 48, 90, 60, 160);
+    const Picture background = test::SolidPicture(64, 48, 90, 60, 160);
     const Int2 crop = ComputeOutputResolution({W, H}, 4.0f / 3.0f);
     Material preview = CreateCameraPreviewMaterial();
     UpdateCompositionMaterialCameraTextureSetup(preview, false, 0, GetTextureStretchVectorForShader(crop, {W, H}));

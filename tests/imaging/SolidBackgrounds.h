@@ -6,22 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Pictures.h"
 #include "model/FrameOperations.h"
 #include "model/GreenscreenBackgroundProvider.h"
 #include "platform/image/Picture.h"
 
 namespace cvx::test {
-
-inline Picture SolidPicture(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    Picture p = CreatePicture(w, h, PixelFormat::RGB24, false);
-    uint8_t* px = p->pixels();
-    for (int i = 0; i < w * h; ++i) {
-        px[i * 3] = r;
-        px[i * 3 + 1] = g;
-        px[i * 3 + 2] = b;
-    }
-    return p;
-}
 
 // Gives `provider` a catalogue of three built-in backgrounds of 64×36 in
 // solid colours, "blue", "red" and "white" in that order, saved under
